@@ -3,6 +3,7 @@
 #include "ayardosyasi.h"
 #include "formistekyeni.h"
 #include "media/dosyaindir.h"
+#include "platform/grid/widgets.h"
 #include "platform/seams.h"
 #include "remote/baglanti.h"
 #include "remote/baglantiu.h"
@@ -41,19 +42,6 @@ const QString kKimlikHatali = QStringLiteral("Kullanıcı Adı ve Şifre Hatalı
 std::atomic<long long> g_disIpBekleme{1000};
 std::mutex g_aciciKilit;
 Tgirisform::TCariSecimAcici g_cariSecimAcici;
-
-// Turns typed letters into upper case as they arrive.
-void buyukHarfYap(QLineEdit* kutu)
-{
-    QObject::connect(kutu, &QLineEdit::textEdited, kutu, [kutu](const QString& metin) {
-        const QString buyuk = metin.toUpper();
-        if (buyuk != metin) {
-            const int imlec = kutu->cursorPosition();
-            kutu->setText(buyuk);
-            kutu->setCursorPosition(imlec);
-        }
-    });
-}
 
 // One GET of the external-address service: connect time-out 15000 ms,
 // then 1500 ms for the answer. Throws on failure.
@@ -139,8 +127,8 @@ void Tgirisform::kur()
     sifre = new QLineEdit(this);
     sifre->setObjectName(QStringLiteral("sifre"));
     sifre->setEchoMode(QLineEdit::Password);
-    buyukHarfYap(adi);
-    buyukHarfYap(sifre);
+    pel::keepUpperCase(adi);
+    pel::keepUpperCase(sifre);
     adi->installEventFilter(this);
     sifre->installEventFilter(this);
     benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);

@@ -127,6 +127,12 @@ void GridModel::setColumnTitle(int c, const QString& title)
     Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
 }
 
+void GridModel::setColumnOffered(int c, bool offered)
+{
+    if (c >= 0 && c < columnCount())
+        m_columns[size_t(c)].isOffered = offered;
+}
+
 int GridModel::columnIndex(QStringView name) const
 {
     for (size_t i = 0; i < m_columns.size(); ++i)

@@ -580,6 +580,11 @@ void GridView::setColumnCaption(int c, const QString& caption)
     m_model->setColumnTitle(c, caption);
 }
 
+void GridView::setColumnOffered(int c, bool offered)
+{
+    m_model->setColumnOffered(c, offered);
+}
+
 std::vector<int> GridView::visibleColumns() const
 {
     std::vector<int> out;

@@ -76,6 +76,13 @@ public:
     void setColumnWidth(int c, int width);
     int columnWidth(int c) const;
     void setColumnCaption(int c, const QString& caption);
+    void setColumnOffered(int c, bool offered); // listed in the column chooser
+    // "Shown" (visible and offered) or "hidden" (neither).
+    void setColumnShown(int c, bool shown)
+    {
+        setColumnOffered(c, shown);
+        setColumnVisible(c, shown);
+    }
     std::vector<int> visibleColumns() const; // in display order
 
     // Table binding.

@@ -422,3 +422,19 @@ QString askSaveFileName(QWidget* parent, const QString& caption, const QString& 
 }
 
 } // namespace pel
+
+namespace pel {
+
+void keepUpperCase(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = box->cursorPosition();
+            box->setText(upper);
+            box->setCursorPosition(cursor);
+        }
+    });
+}
+
+} // namespace pel

@@ -180,6 +180,10 @@ private:
     QMenu* m_menu;
 };
 
+// What the user types or pastes into the box becomes upper case (i becomes I,
+// as on Windows).
+void keepUpperCase(QLineEdit* box);
+
 // Save-file dialog run through the modal seam. `filter` uses the
 // "Description|mask|Description|mask" form ("Excel|*.xls*"). Returns the
 // chosen path or an empty string; a missing extension becomes `defaultSuffix`.
