@@ -51,6 +51,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Pelmora Otomotiv B2B Programı"));
     pel::setMessageFontPointSize(15);
     kur();
+    stokSayfasiKur();
+    sepetSayfasiKur();
 
     sbilgi = TSonucBilgisi();
     sbilgi.SetBilgiSayarAdi(BilgisayarAdiAl());
@@ -310,17 +312,27 @@ void TForm1::GirisYap()
 
 void TForm1::KullaniciTipiKurallari()
 {
+    const auto kolon = [](pel::GridView* g, const char* ad, bool goster) {
+        g->setColumnShown(g->columnIndex(QString::fromLatin1(ad)), goster);
+    };
     switch (sbilgi.MusteriTipi()) {
     case mtTemsilci:
     case mtFiyatYetkiliTemsilci:
         musteritus->setVisible(true);
+        kolon(cxGrid1, "cxGrid1DBTableView1KALAN", true);
+        kolon(cxGrid1, "cxGrid1DBTableView1ALINANSIPARIS", true);
+        kolon(cxGrid1, "cxGrid1DBTableView1VERILENSIPARIS", true);
+        kolon(cxGrid2, "cxGridDBTableView1KALAN", true);
         R1->setVisible(true);
         break;
     case mtKisitliMusteri:
+        kolon(cxGrid2, "cxGridDBTableView1DURUM", false);
         R1->setVisible(false);
         break;
     case mtKampanyasizMusteri:
         sPageControl1->setTabVisible(skampanyali, false);
+        kolon(cxGrid1, "cxGrid1DBTableView1K", false);
+        kolon(cxGrid1, "cxGrid1DBTableView1KAMPFIYAT", false);
         R1->setVisible(false);
         break;
     default:
@@ -357,6 +369,9 @@ void TForm1::CariDegistir()
     // It writes the chosen customer into the identity record.
     Tgirisform::CariSecimGoster(this, bagc, sbilgi);
     AnaBilgiAl();
+    SepetGetir();
+    if (stok.isOpen())
+        stok.emptyTable();
     sPageControl1->setCaption(sstoklistesi, SayiliBaslik(0, QStringLiteral("Stok Listesi")));
     sPageControl1->setActivePage(sstoklistesi);
     araedit->selectAll();
@@ -375,7 +390,8 @@ void TForm1::SekmeYukle(TSekmeYukleme y)
 {
     if (y.gif)
         y.gif->show();
-    y.grid->setEnabled(false);
+    QWidget* kilitli = y.kilitli ? y.kilitli : y.grid;
+    kilitli->setEnabled(false);
     y.grid->detach();
     y.grid->beginUpdate();
 
@@ -405,16 +421,18 @@ void TForm1::SekmeYukle(TSekmeYukleme y)
             throw;
         }
         klon->Close();
-    })->Await([self = QPointer<TForm1>(this), y, k] {
+    })->Await([self = QPointer<TForm1>(this), y, k, kilitli] {
         if (!self)
             return;
         if (!k->hata && y.liste) {
             y.liste->replaceContent(std::move(k->sonuc));
             SayiBicimiVer(*y.liste);
         }
+        if (k->hata && y.hatadaBosalt && y.liste && y.liste->isOpen())
+            y.liste->emptyTable();
+        kilitli->setEnabled(true);
         y.grid->attach();
         y.grid->endUpdate();
-        y.grid->setEnabled(true);
         if (y.gif)
             y.gif->hide();
         if (k->hata)

@@ -3,6 +3,7 @@
 // the scrolling-text strip; sign-in at creation, the user-kind rules, the
 // start-up batch and the tab-load pattern every page uses.
 
+#include "platform/localtable.h"
 #include "platform/tabledata.h"
 #include "remote/baglanti.h"
 #include "remote/baglantiu.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,6 +24,8 @@ class TServerMethods1Client;
 
 namespace pel {
 class BusyIndicator;
+struct DrawCell;
+class PictureBox;
 class GifPicture;
 class GridView;
 class LocalTable;
@@ -85,6 +89,42 @@ public:
     QWidget* sTabSheetduyuru;
     QWidget* sTabbakiyeler;
 
+    // Stock page: the last search result.
+    pel::LocalTable stok;
+    pel::GridView* cxGrid1 = nullptr;
+    QMenu* popstok = nullptr;
+    QAction* S2 = nullptr;
+    QAction* B1 = nullptr;
+    QAction* S3 = nullptr;
+    QAction* StokHareketleri1 = nullptr;
+
+    // Basket page: a copy of the server-side basket.
+    pel::LocalTable sepet;
+    pel::GridView* cxGrid2 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Deitir1 = nullptr;
+    QAction* SatrSil1 = nullptr;
+    QAction* HepsiniSil1 = nullptr;
+    QWidget* panelsec = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QLabel* lbluyarbakiye = nullptr;
+    QWidget* Panel4 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QWidget* Panel6 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* aratoplaml = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* indiriml = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* nettutarl = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* vergil = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* geneltoplaml = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
     // Legend and scrolling-text strip.
     QWidget* Panel3;
     QWidget* Panel5;
@@ -103,6 +143,41 @@ public:
     void G1Click();
     void R1Click();
 
+    // Stock page.
+    void araeditKeyPress(QChar& tus); // folds a typed letter; Enter is handled by AramaBaslat
+    void AramaBaslat();               // Enter in araedit, "Ara"
+    void SpeedButton2Click();
+    void SpeedButton1Click();
+    void StokSutunAyarla();
+    void cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(const pel::DrawCell& hucre) const;
+    void cxGrid1DBTableView1DblClick();
+    void StokSepeteEkle(qint32 stokno);
+    void SepeteEkle(pel::LocalTable& liste, double miktar, double fiyat, double r1, double r2,
+                    double r3, double r4);
+    void ResimGetir(qint32 stokno, pel::PictureBox* kutu);
+    void SiparisHareketleriAc(qint32 stokno);
+    void StokHareketleriAc();
+    // The background step of the search: StokAraGetir; a result without IND1 is an error.
+    static pel::TableData StokAra(TServerMethods1Client& istemci, const QString& metin,
+                                  const TSonucBilgisi& bilgi);
+
+    // Basket page.
+    void ssepetShow();
+    void SepetGetir();
+    void CariBakiyeUyariBak();
+    void SepetToplamHesapla();
+    void cxGridDBTableView1DblClick();
+    void SepetSatirDegistir(qint32 sirano);
+    void SepetGuncelle(qint32 sirano, double miktar, double fiyat);
+    void SecimKaydet(qint32 sirano, qint32 secim);
+    void Button4Click();
+    void Button5Click();
+    void SatrSil1Click();
+    void HepsiniSil1Click();
+    void Button2Click();
+    void Button1Click();
+    bool SiparisGonder(qint32 KN, qint32 kt, qint32 td, const QString& mesaj);
+
     // A caption with a count: "12=Stok Listesi".
     static QString SayiliBaslik(qint64 sayi, const QString& ad);
 
@@ -118,6 +193,10 @@ public:
         // Whether an error raised by the call counts as a failure (else it
         // reaches the default error handler after the completion).
         bool hataBasarisizliktir = true;
+        // Disabled while loading instead of the grid.
+        QWidget* kilitli = nullptr;
+        // On failure the list is emptied before the message.
+        bool hatadaBosalt = false;
         // Extra completion work on the user-interface thread.
         std::function<void(bool basarili)> bitti;
     };
@@ -132,6 +211,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void kur();
@@ -139,4 +219,9 @@ private:
     QWidget* aramaCubuguKur();
     QWidget* aciklamaKur();
     QWidget* sayfaOlustur(const char* ad);
+    void stokSayfasiKur();
+    void sepetSayfasiKur();
+    void stokSecimleriniAyarla(qint32 secim);
+    // A fresh copy of the identity record for one server call.
+    std::unique_ptr<TSonucBilgisi> kimlikKopyasi() const;
 };

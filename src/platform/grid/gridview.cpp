@@ -580,6 +580,18 @@ void GridView::setColumnCaption(int c, const QString& caption)
     m_model->setColumnTitle(c, caption);
 }
 
+void GridView::setRowMenu(QMenu* menu)
+{
+    m_rowMenu = menu;
+    m_view->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    disconnect(m_view, &QWidget::customContextMenuRequested, this, nullptr);
+    if (menu)
+        connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+            if (m_rowMenu)
+                m_rowMenu->popup(m_view->viewport()->mapToGlobal(p));
+        });
+}
+
 void GridView::setColumnOffered(int c, bool offered)
 {
     m_model->setColumnOffered(c, offered);

@@ -35,6 +35,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/gridstyle.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
@@ -156,6 +157,10 @@ public:
     void setScreenWidthSource(std::function<int()> source) { m_screenWidth = std::move(source); }
     int screenWidth() const;
 
+    // The pop-up menu of the rows (right click); the view does not own it.
+    void setRowMenu(QMenu* menu);
+    QMenu* rowMenu() const { return m_rowMenu; }
+
     // Menus and tool windows (returned objects are owned by the caller / the view).
     QMenu* createHeaderMenu(int c, QWidget* parent = nullptr);
     QMenu* createFilterMenu(int c, QWidget* parent = nullptr);
@@ -219,6 +224,7 @@ private:
     WidthRule m_widthRule = WidthRule::Keep;
     std::function<int()> m_screenWidth;
     QPointer<QDialog> m_chooser;
+    QPointer<QMenu> m_rowMenu;
 };
 
 } // namespace pel

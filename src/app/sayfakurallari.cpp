@@ -1,0 +1,68 @@
+#include "sayfakurallari.h"
+
+#include "platform/localtable.h"
+#include "platform/numberformat.h"
+#include "remote/utils.h"
+
+namespace sayfa {
+
+QChar TurkceHarfKatla(QChar c)
+{
+    switch (c.unicode()) {
+    case u'ğ': return u'g';
+    case u'ü': return u'u';
+    case u'ş': return u's';
+    case u'ö': return u'o';
+    case u'ç': return u'c';
+    case u'Ğ': return u'G';
+    case u'Ü': return u'U';
+    case u'Ş': return u'S';
+    case u'İ': return u'I';
+    case u'Ö': return u'O';
+    case u'Ç': return u'C';
+    case u'ı': return u'I';
+    default: return c;
+    }
+}
+
+bool AramaYeterli(const QString& metin)
+{
+    return metin.trimmed().size() >= kEnAzAramaHarfi;
+}
+
+QString FiyatBilgisiMetni(double listeFiyati, double kampanyaFiyati, double netFiyat,
+                          double kdvliFiyat, const QLocale& yerel)
+{
+    const auto b = [&](double v) { return pel::formatFloat(v, kTutarBicimi, yerel); };
+    const QString satirSonu = QStringLiteral("\r\n");
+    QString s = QStringLiteral("Liste Fiyatı: ") + b(listeFiyati) + satirSonu;
+    if (kampanyaFiyati > 0)
+        s += QStringLiteral("Kampanyalı Fiyat: ") + b(kampanyaFiyati) + satirSonu;
+    s += QStringLiteral("NetFiyat: ") + b(netFiyat) + satirSonu;
+    s += QStringLiteral("KDV li Fiyat: ") + b(kdvliFiyat) + satirSonu;
+    return s;
+}
+
+TSepetToplami SepetToplami(const pel::LocalTable& sepet)
+{
+    TSepetToplami t;
+    const int sec = sepet.fieldIndex(u"SEC");
+    const int tutar = sepet.fieldIndex(u"TUTAR");
+    const int indirim = sepet.fieldIndex(u"INDIRIMTUTAR");
+    const int vergi = sepet.fieldIndex(u"VERGITUTARI");
+    if (sepet.isOpen() && sec >= 0) {
+        const auto sayi = [&](int r, int c) { return c >= 0 ? sepet.value(r, c).toDouble() : 0.0; };
+        for (int r = 0; r < sepet.rowCount(); ++r) {
+            if (sepet.value(r, sec).toInt() != 1)
+                continue;
+            t.toplam = IkiHaneYuvarla(t.toplam + sayi(r, tutar));
+            t.indirim = IkiHaneYuvarla(t.indirim + sayi(r, indirim));
+            t.vergi = IkiHaneYuvarla(t.vergi + sayi(r, vergi));
+        }
+    }
+    t.ara = IkiHaneYuvarla(t.toplam - t.indirim);
+    t.genel = IkiHaneYuvarla(t.vergi + t.ara);
+    return t;
+}
+
+} // namespace sayfa

@@ -1,0 +1,393 @@
+// The stock page: search, the catalogue grid and its layout rule, the drawn
+// price cell, adding to the basket, item pictures, and the order list and
+// stock movements of an item.
+
+#include "anaform.h"
+#include "sayfakurallari.h"
+
+#include "documents/hareketstok.h"
+#include "documents/tumsiparisler.h"
+#include "ordering/stokayarinti.h"
+#include "platform/error.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/widgets.h"
+#include "platform/icons.h"
+#include "platform/pagecontrol.h"
+#include "platform/seams.h"
+#include "remote/beklesinu.h"
+#include "remote/proxim.h"
+#include "remote/utils.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kStokListesi = QStringLiteral("Stok Listesi");
+
+pel::GridColumn kolon(const char* alan)
+{
+    return pel::GridColumn(QStringLiteral("cxGrid1DBTableView1") + QLatin1String(alan),
+                           QLatin1String(alan));
+}
+
+pel::GridColumn& durumIkonlari(pel::GridColumn& k)
+{
+    for (int kod = 0; kod <= 5; ++kod)
+        k.icon(kod, pel::statusIcon(kod));
+    return k.emptyIcon(pel::neutralIcon());
+}
+} // namespace
+
+std::unique_ptr<TSonucBilgisi> TForm1::kimlikKopyasi() const
+{
+    return std::make_unique<TSonucBilgisi>(sbilgi);
+}
+
+void TForm1::stokSayfasiKur()
+{
+    using pel::ColumnKind;
+    cxGrid1 = new pel::GridView(sstoklistesi);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    pel::GridColumn durum = kolon("DURUM").caption(QStringLiteral("Durum")).kind(ColumnKind::Icon).centred().tag(1);
+    pel::GridColumn fiyatBilgisi =
+        pel::GridColumn(QStringLiteral("cxGrid1DBTableView1FiyatBilgisi"), {})
+            .caption(QStringLiteral("Fiyat Bilgisi"))
+            .draw([this](const pel::DrawCell& h) { cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(h); })
+            .text([](const pel::GridRow& r) {
+                return sayfa::FiyatBilgisiMetni(r.number(u"LISTEFIYAT1"), r.number(u"KAMPFIYAT"),
+                                                r.number(u"NETFIYAT"), r.number(u"KDVDAHIL"));
+            })
+            .visible(false)
+            .tag(2);
+    cxGrid1->setColumns({
+        durumIkonlari(durum),
+        kolon("OEM1").caption(QStringLiteral("Oem1")).kind(ColumnKind::WrappedText).visible(false).tag(2)
+            .footer(pel::Summary::Count),
+        kolon("OEM2").caption(QStringLiteral("Oem2")).kind(ColumnKind::WrappedText).visible(false).tag(2),
+        kolon("OEM3").caption(QStringLiteral("Oem3")).kind(ColumnKind::WrappedText).visible(false).tag(2),
+        kolon("BARKOD").caption(QStringLiteral("Barkod")).kind(ColumnKind::WrappedText).tag(2),
+        kolon("ADI").caption(QStringLiteral("Açıklama")).kind(ColumnKind::WrappedText).tag(3),
+        kolon("OEM4").caption(QStringLiteral("Oem4")).kind(ColumnKind::WrappedText).visible(false).tag(2),
+        kolon("STOK_STOKNO").kind(ColumnKind::Number).technical().tag(1),
+        kolon("FINISHKOD").caption(QStringLiteral("Finish Kod")).visible(false).tag(2),
+        kolon("URETICIKODU").caption(QStringLiteral("Üretici Kod")).visible(false).tag(2),
+        kolon("RESIM").caption(QStringLiteral("Resim")).kind(ColumnKind::Icon).icon(1, pel::pictureIcon())
+            .centred().tag(1),
+        kolon("BARKOD_BARKODNO").technical().tag(1),
+        kolon("DIGERADI").caption(QStringLiteral("Diğer Adı")).visible(false).tag(3),
+        kolon("DPKOD").technical().tag(2),
+        kolon("OEMNO").caption(QStringLiteral("Oem No")).visible(false).tag(2),
+        kolon("BIRIM").caption(QStringLiteral("Birim")).visible(false).tag(1),
+        kolon("MARKA").caption(QStringLiteral("Marka")).tag(2),
+        kolon("MODEL").caption(QStringLiteral("Model")).tag(2),
+        kolon("ANAGRUP").caption(QStringLiteral("Ana Grup")).visible(false).tag(2),
+        kolon("OZELKOD").caption(QStringLiteral("Özel Kod")).tag(2),
+        kolon("KALAN").kind(ColumnKind::Number).technical().tag(1),
+        kolon("PKOD").technical().tag(1),
+        kolon("KDV").kind(ColumnKind::Number).visible(false).tag(1),
+        kolon("ALINANSIPARIS").kind(ColumnKind::Number).technical().tag(1),
+        kolon("VERILENSIPARIS").kind(ColumnKind::Number).technical().tag(1),
+        kolon("LISTEFIYAT1").caption(QStringLiteral("Liste Fiyatı")).amount().tag(2),
+        kolon("KAMPFIYAT").caption(QStringLiteral("Kampanyalı Fiyat")).amount().tag(2),
+        kolon("FIYAT").caption(QStringLiteral("Liste Fiyatı")).amount().visible(false).tag(2),
+        kolon("Y").caption(QStringLiteral("Yeni")).kind(ColumnKind::Icon).icon(1, pel::newIcon())
+            .icon(0, QIcon()).centred().tag(1),
+        kolon("K").caption(QStringLiteral("Kampanyalı")).kind(ColumnKind::Icon).icon(1, pel::campaignIcon())
+            .icon(0, QIcon()).centred().tag(1),
+        kolon("INDIRIMYAZI").caption(QStringLiteral("İndirim Oran")).centred().tag(2),
+        kolon("NETFIYAT").caption(QStringLiteral("Net Fiyatı")).amount().tag(2),
+        kolon("KDVDAHIL").caption(QStringLiteral("KDV Dahil Fiyat")).amount().tag(3),
+        fiyatBilgisi,
+    });
+    cxGrid1->setKeyField(QStringLiteral("STOK_STOKNO"));
+    cxGrid1->setHeaderHeight(40);
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setRowHeight(sayfa::kGenisSatirYuksekligi);
+    cxGrid1->setTable(&stok);
+    sstoklistesi->layout()->addWidget(cxGrid1);
+    connect(cxGrid1, &pel::GridView::rowDoubleClicked, this,
+            [this] { Korumali([this] { cxGrid1DBTableView1DblClick(); }); });
+    connect(cxGrid1, &pel::GridView::resized, this, [this] {
+        if (araedit->isEnabled())
+            StokSutunAyarla();
+    });
+
+    popstok = new QMenu(cxGrid1);
+    popstok->setObjectName(QStringLiteral("popstok"));
+    S2 = popstok->addAction(QStringLiteral("Sepete Ekle"));
+    popstok->addSeparator();
+    B1 = popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
+    popstok->addSeparator();
+    S3 = popstok->addAction(QStringLiteral("Siparişleri Göster"));
+    popstok->addSeparator();
+    StokHareketleri1 = popstok->addAction(QStringLiteral("Stok Hareketleri"));
+    connect(S2, &QAction::triggered, this, [this] { Korumali([this] { cxGrid1DBTableView1DblClick(); }); });
+    connect(S3, &QAction::triggered, this, [this] {
+        Korumali([this] {
+            if (cxGrid1->hasFocusedRow())
+                SiparisHareketleriAc(cxGrid1->keyValue().toInt());
+        });
+    });
+    connect(StokHareketleri1, &QAction::triggered, this, [this] { Korumali([this] { StokHareketleriAc(); }); });
+    cxGrid1->setRowMenu(popstok);
+
+    araedit->installEventFilter(this);
+    pel::keepUpperCase(araedit);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+}
+
+bool TForm1::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == araedit && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            Korumali([this] { AramaBaslat(); });
+            return true;
+        }
+        const QString metin = k->text();
+        if (metin.size() == 1 && metin[0].isPrint()) {
+            QChar tus = metin[0];
+            araeditKeyPress(tus);
+            const QString buyuk = QString(tus).toUpper();
+            if (buyuk != metin) {
+                araedit->insert(buyuk);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void TForm1::araeditKeyPress(QChar& tus)
+{
+    tus = sayfa::TurkceHarfKatla(tus);
+}
+
+void TForm1::AramaBaslat()
+{
+    if (!araedit->isEnabled())
+        return;
+    sPageControl1->setActivePage(sstoklistesi);
+    if (!sayfa::AramaYeterli(araedit->text())) {
+        MesajGoster(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtWarning, mbOKSeti, mbOK);
+        return;
+    }
+    const QString metin = araedit->text();
+    const TSonucBilgisi bilgi = sbilgi;
+    cxGrid1->clearAllFilters();
+    TSekmeYukleme y;
+    y.grid = cxGrid1;
+    y.liste = &stok;
+    y.gif = gifstokara;
+    y.kilitli = araedit;
+    y.hatadaBosalt = true;
+    y.cagri = [metin, bilgi](TServerMethods1Client& c) { return StokAra(c, metin, bilgi); };
+    y.bitti = [this](bool basarili) {
+        sPageControl1->setCaption(sstoklistesi, basarili ? SayiliBaslik(stok.rowCount(), kStokListesi)
+                                                         : kStokListesi);
+        araedit->selectAll();
+        araedit->setFocus();
+    };
+    SekmeYukle(std::move(y));
+}
+
+pel::TableData TForm1::StokAra(TServerMethods1Client& istemci, const QString& metin,
+                               const TSonucBilgisi& bilgi)
+{
+    pel::TableData sonuc = istemci.StokAraGetir(metin, std::make_unique<TSonucBilgisi>(bilgi));
+    if (sonuc.fieldIndex(u"IND1") < 0)
+        throw pel::Error(QStringLiteral("Arama sonucu eksik geldi."));
+    return sonuc;
+}
+
+void TForm1::SpeedButton2Click()
+{
+    AramaBaslat();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    if (!araedit->isEnabled())
+        return;
+    if (stok.isOpen()) {
+        stok.emptyTable();
+        sPageControl1->setCaption(sstoklistesi, kStokListesi);
+    }
+    sPageControl1->setActivePage(sstoklistesi);
+    cxGrid1->clearAllFilters();
+    araedit->clear();
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
+void TForm1::StokSutunAyarla()
+{
+    const bool genis = sayfa::GenisPencere(width());
+    const auto goster = [this](const char* ad, bool acik) {
+        cxGrid1->setColumnVisible(cxGrid1->columnIndex(QString(QStringLiteral("cxGrid1DBTableView1") + QLatin1String(ad))),
+                                  acik);
+    };
+    goster("LISTEFIYAT1", genis);
+    // Users without campaigns never see the campaign price column.
+    goster("KAMPFIYAT", genis && sbilgi.MusteriTipi() != mtKampanyasizMusteri);
+    goster("NETFIYAT", genis);
+    goster("KDVDAHIL", genis);
+    goster("FiyatBilgisi", !genis);
+    cxGrid1->setRowHeight(genis ? sayfa::kGenisSatirYuksekligi : sayfa::kDarSatirYuksekligi);
+    cxGrid1->distributeWidths(false);
+    if (!genis) {
+        for (const char* ad : {"OEM1", "OEM2", "OEM3"})
+            cxGrid1->setColumnWidth(cxGrid1->columnIndex(QString(QStringLiteral("cxGrid1DBTableView1") + QLatin1String(ad))),
+                                    sayfa::kDarOemGenisligi);
+        cxGrid1->setColumnWidth(cxGrid1->columnIndex(u"cxGrid1DBTableView1FiyatBilgisi"),
+                                sayfa::kDarFiyatHucresiGenisligi);
+    }
+}
+
+void TForm1::cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(const pel::DrawCell& h) const
+{
+    const pel::GridStyle& stil = cxGrid1->gridStyle();
+    const QColor zemin = h.selected ? stil.selection : (h.position % 2 == 0 ? stil.evenRow : stil.oddRow);
+    h.painter.fillRect(h.rect, zemin);
+    QString metin = sayfa::FiyatBilgisiMetni(h.row.number(u"LISTEFIYAT1"), h.row.number(u"KAMPFIYAT"),
+                                             h.row.number(u"NETFIYAT"), h.row.number(u"KDVDAHIL"));
+    metin.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    metin.chop(1); // the last line's break
+    h.painter.save();
+    h.painter.setPen(h.selected ? stil.selectionText : stil.text);
+    h.painter.drawText(h.rect.adjusted(10, 0, -10, 0), int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap),
+                       metin);
+    h.painter.restore();
+}
+
+void TForm1::cxGrid1DBTableView1DblClick()
+{
+    if (!cxGrid1->hasFocusedRow())
+        return;
+    const qint32 stokno = cxGrid1->keyValue().toInt();
+    if (!stok.locate(u"STOK_STOKNO", stokno))
+        return;
+    if (!sepet.isOpen())
+        SepetGetir();
+    if (sepet.isOpen() && sepet.locate(u"STOKNO", stokno))
+        SepetSatirDegistir(sepet.fieldValue(u"SIRANO").toInt());
+    else
+        StokSepeteEkle(stokno);
+}
+
+void TForm1::StokSepeteEkle(qint32 stokno)
+{
+    std::unique_ptr<Tstokayarinti> d(Tstokayarinti::Ac(this, stokno));
+    ResimGetir(stokno, d->Image1);
+    d->barkod->setText(stok.fieldValue(u"BARKOD").toString());
+    d->adi->setText(stok.fieldValue(u"ADI").toString());
+    d->marka->setText(stok.fieldValue(u"MARKA").toString());
+    d->finishkod->setText(stok.fieldValue(u"FINISHKOD").toString());
+    d->model->setText(stok.fieldValue(u"MODEL").toString());
+    d->kdvoran = stok.fieldValue(u"KDV").toDouble();
+    const int tip = sbilgi.MusteriTipi();
+    d->FiyatDuzenlemeIzni(tip == mtTemsilci || tip == mtFiyatYetkiliTemsilci);
+    const int k = stok.fieldValue(u"K").toInt();
+    const QString indirimYazi = stok.fieldValue(u"INDIRIMYAZI").toString();
+    if (k >= 0) {
+        d->birimfiyat->setValue(stok.fieldValue(u"FIYAT").toDouble());
+        d->edindirim1->setValue(stok.fieldValue(u"IND1").toDouble());
+        d->edindirim2->setValue(stok.fieldValue(u"IND2").toDouble());
+        d->edindirim3->setValue(stok.fieldValue(u"IND3").toDouble());
+        d->edindirim4->setValue(stok.fieldValue(u"IND4").toDouble());
+        d->kdvlifiyat = stok.fieldValue(u"KDVDAHIL").toDouble();
+        if (k == 0) {
+            d->indirimoran->setText(QStringLiteral("İndirim: %") + indirimYazi);
+        } else {
+            d->Label2->setText(QStringLiteral("Kampanyalı Fiyat:"));
+            d->indirimoran->setText(QStringLiteral("Kampanyalı ") + indirimYazi);
+        }
+    }
+    if (pel::execModal(*d) == 1) {
+        const double miktar = d->Miktar();
+        SepeteEkle(stok, miktar, d->birimfiyat->value(), d->edindirim1->value(), d->edindirim2->value(),
+                   d->edindirim3->value(), d->edindirim4->value());
+    }
+}
+
+void TForm1::SepeteEkle(pel::LocalTable& liste, double miktar, double fiyat, double r1, double r2,
+                        double r3, double r4)
+{
+    auto kopya = kimlikKopyasi();
+    if (!BaglantiKontrol(bagc, 1))
+        return;
+    qint32 sonuc = 0;
+    {
+        TServerMethods1Client c(bagc.DBXConnection());
+        try {
+            sonuc = c.SepetEkle2(std::move(kopya), sbilgi.CARINO(), liste.fieldValue(u"STOK_STOKNO").toInt(),
+                                 liste.fieldValue(u"BARKOD").toString(), liste.fieldValue(u"ADI").toString(),
+                                 miktar, qRound(liste.fieldValue(u"KDV").toDouble()), fiyat, r1, sbilgi.Sirano(),
+                                 qRound(liste.fieldValue(u"K").toDouble()), r2, r3, r4);
+        } catch (...) {
+            bagc.Close();
+            throw;
+        }
+    }
+    if (sonuc == 1)
+        SepetGetir();
+    bagc.Close();
+}
+
+void TForm1::ResimGetir(qint32 stokno, pel::PictureBox* kutu)
+{
+    if (!BaglantiKontrol(bagc, 1))
+        return;
+    try {
+        TServerMethods1Client c(bagc.DBXConnection());
+        qint64 boy = 0;
+        TAkis* akis = c.ResimVer5(stokno, boy);
+        if (boy != 0) {
+            const std::optional<QByteArray> veri = AkisiOku(akis, boy);
+            QImage resim;
+            if (veri && resim.loadFromData(*veri))
+                kutu->setPicture(resim);
+        }
+    } catch (const pel::Error& e) {
+        pel::plainMessage(e.kind() + QStringLiteral(": ") + e.text());
+    } catch (const std::exception& e) {
+        pel::plainMessage(QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what()));
+    }
+    bagc.Close();
+}
+
+void TForm1::SiparisHareketleriAc(qint32 stokno)
+{
+    auto f = std::make_unique<Ttumsiparisler>(this);
+    f->bilgi = &sbilgi;
+    f->stokno = stokno;
+    f->bagim = bagc.CloneConnection();
+    f->KullaniciTipiUygula(sbilgi.MusteriTipi());
+    f->Getir();
+    f->Goster();
+    pel::execModal(*f);
+}
+
+void TForm1::StokHareketleriAc()
+{
+    if (!cxGrid1->hasFocusedRow())
+        return;
+    const qint32 stokno = cxGrid1->keyValue().toInt();
+    std::unique_ptr<TBaglanti> klon = bagc.CloneConnection();
+    if (!BaglantiKontrol(*klon, 0))
+        return;
+    pel::TableData hareketler;
+    {
+        TServerMethods1Client c(klon->DBXConnection());
+        hareketler = c.StokHareketVer(sbilgi.CARINO(), stokno);
+    }
+    klon->Close();
+    std::unique_ptr<Thareket_stok> f(Thareket_stok::Ac(this, hareketler));
+    pel::execModal(*f);
+}
