@@ -1,0 +1,106 @@
+// The widget-free rules of the stock and basket pages.
+
+#include "app/sayfakurallari.h"
+#include "platform/localtable.h"
+
+#include <QTest>
+
+class TestSayfaKurallari : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void foldsTypedTurkishLetters()
+    {
+        const QString turkce = QStringLiteral("ğüşöçĞÜŞİÖÇı");
+        const QString latin = QStringLiteral("gusocGUSIOCI");
+        for (int i = 0; i < turkce.size(); ++i)
+            QCOMPARE(sayfa::TurkceHarfKatla(turkce[i]), latin[i]);
+        for (QChar c : QStringLiteral("abzAZ09 -/iI"))
+            QCOMPARE(sayfa::TurkceHarfKatla(c), c);
+    }
+
+    void searchNeedsThreeCharacters_data()
+    {
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<bool>("yeterli");
+        QTest::newRow("two") << "AB" << false;
+        QTest::newRow("two with blanks") << "  AB   " << false;
+        QTest::newRow("three") << "ABC" << true;
+        QTest::newRow("blanks inside count") << "A B" << true;
+        QTest::newRow("empty") << "" << false;
+    }
+    void searchNeedsThreeCharacters()
+    {
+        QFETCH(QString, metin);
+        QFETCH(bool, yeterli);
+        QCOMPARE(sayfa::AramaYeterli(metin), yeterli);
+    }
+
+    void wideAbove1152()
+    {
+        QVERIFY(!sayfa::GenisPencere(1152));
+        QVERIFY(sayfa::GenisPencere(1153));
+    }
+
+    void priceCellText_data()
+    {
+        QTest::addColumn<double>("kampanya");
+        QTest::addColumn<QString>("metin");
+        QTest::newRow("no campaign price: three lines")
+            << 0.0 << "Liste Fiyatı: 1,234.50\r\nNetFiyat: 987.65\r\nKDV li Fiyat: 1,165.43\r\n";
+        QTest::newRow("campaign price: four lines")
+            << 12.5
+            << "Liste Fiyatı: 1,234.50\r\nKampanyalı Fiyat: 12.50\r\nNetFiyat: 987.65\r\nKDV li Fiyat: 1,165.43\r\n";
+    }
+    void priceCellText()
+    {
+        QFETCH(double, kampanya);
+        QFETCH(QString, metin);
+        QCOMPARE(sayfa::FiyatBilgisiMetni(1234.5, kampanya, 987.65, 1165.43, QLocale::c()), metin);
+    }
+
+    void basketTotalsCoverTickedLinesOnly()
+    {
+        pel::LocalTable sepet;
+        sepet.setFields({{"SEC", pel::FieldType::Int32},
+                         {"TUTAR", pel::FieldType::Double},
+                         {"INDIRIMTUTAR", pel::FieldType::Double},
+                         {"VERGITUTARI", pel::FieldType::Double}});
+        sepet.open();
+        const double satirlar[][4] = {{1, 300, 43.5, 46.17}, {0, 1000, 100, 162}, {1, 20.4, 0, 3.67}};
+        for (const auto& s : satirlar) {
+            const int r = sepet.appendRow();
+            for (int c = 0; c < 4; ++c)
+                sepet.setValue(r, c, s[c]);
+        }
+        const sayfa::TSepetToplami t = sayfa::SepetToplami(sepet);
+        QCOMPARE(t.toplam, 320.4);
+        QCOMPARE(t.indirim, 43.5);
+        QCOMPARE(t.ara, 276.9);
+        QCOMPARE(t.vergi, 49.84);
+        QCOMPARE(t.genel, 326.74);
+
+        for (int r = 0; r < sepet.rowCount(); ++r)
+            sepet.setValue(r, 0, 0);
+        const sayfa::TSepetToplami bos = sayfa::SepetToplami(sepet);
+        QCOMPARE(bos.genel, 0.0);
+        QCOMPARE(bos.toplam, 0.0);
+    }
+
+    void runningSumsAreRoundedAfterEveryAddition()
+    {
+        // 0.005 three times: rounded each time 0.01 + 0.005 -> 0.02 ... gives 0.03,
+        // while the exact sum 0.015 would round to 0.02.
+        pel::LocalTable sepet;
+        sepet.setFields({{"SEC", pel::FieldType::Int32}, {"TUTAR", pel::FieldType::Double}});
+        sepet.open();
+        for (int i = 0; i < 3; ++i) {
+            const int r = sepet.appendRow();
+            sepet.setValue(r, 0, 1);
+            sepet.setValue(r, 1, 0.005);
+        }
+        QCOMPARE(sayfa::SepetToplami(sepet).toplam, 0.03);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSayfaKurallari)
+#include "test_sayfakurallari.moc"
