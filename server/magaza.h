@@ -34,6 +34,9 @@ public:
     Magaza& operator=(const Magaza&) = delete;
 
     const QString& dosya() const { return m_dosya; }
+
+    // Largest number of rows one stock search answers.
+    int aramaSiniri = 2000;
     quint64 no() const { return m_no; }
 
     // This thread's connection to the store (opened on first use).

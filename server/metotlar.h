@@ -33,9 +33,6 @@ class Metotlar {
 public:
     explicit Metotlar(Magaza& m) : m_m(m) {}
 
-    // Largest number of rows one stock search answers.
-    static constexpr int kAramaSiniri = 2000;
-
     Arayan arayan(const TSonucBilgisi& b);
 
     TSonucBilgisi BuyukGetir(const QString& idsi);

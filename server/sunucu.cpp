@@ -238,6 +238,7 @@ void PelmoraSunucu::baslat()
         return;
     if (!d->magaza) {
         d->magaza = std::make_unique<Magaza>(d->ayar.veriDosyasi);
+        d->magaza->aramaSiniri = d->ayar.aramaSiniri;
         if (d->ayar.bosIseDoldur && d->magaza->bosMu())
             ornekVeriKur(*d->magaza, d->ayar.ornekStokAdedi);
     }
@@ -315,6 +316,7 @@ Magaza& PelmoraSunucu::magaza()
 {
     if (!d->magaza)
         d->magaza = std::make_unique<Magaza>(d->ayar.veriDosyasi);
+        d->magaza->aramaSiniri = d->ayar.aramaSiniri;
     return *d->magaza;
 }
 

@@ -1,0 +1,129 @@
+// A stock search that answers 10,000 rows, from Enter in the search box to
+// the rows shown in the grid, against the reference server in this process;
+// and the longest stall of the user-interface event loop meanwhile.
+
+#include "app/anaform.h"
+#include "platform/grid/gridview.h"
+#include "platform/seams.h"
+#include "remote/baglanti.h"
+#include "server/sunucu.h"
+#include "signin/girisform.h"
+
+#include "remote/wire/wire.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kSatir = 10000;
+
+struct Ortam {
+    QTemporaryDir dizin;
+    std::unique_ptr<pelsrv::PelmoraSunucu> sunucu;
+    std::unique_ptr<TForm1> ana;
+};
+
+Ortam& ortam()
+{
+    static Ortam o = [] {
+        Ortam e;
+        pelsrv::SunucuAyarlari a;
+        a.veriDosyasi = e.dizin.filePath(QStringLiteral("bench.db"));
+        a.ornekStokAdedi = kSatir;
+        a.aramaSiniri = kSatir;
+        a.webPort = -1;
+        e.sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
+        e.sunucu->baslat();
+        pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), e.sunucu->port());
+        pel::wire::ListBuilder p;
+        p.add(QStringLiteral("DEMO-MUSTERI"));
+        const pelsrv::Cevap r = c.cagir(QStringLiteral("BuyukGetir"), p.parametersBody());
+        auto k = pel::wire::readObject<TSonucBilgisi>(pel::wire::decodeResult(r.durum, r.govde, 1)[0]);
+        const TSonucBilgisi kimlik = k ? *k : TSonucBilgisi();
+        pel::setModalHook([kimlik](QDialog& d) {
+            if (auto* g = qobject_cast<Tgirisform*>(&d)) {
+                g->Bilgim->Kopyala(kimlik);
+                g->Bilgim->SetDisip(QStringLiteral("127.0.0.1"));
+                return 1;
+            }
+            return 1;
+        });
+        e.ana = std::make_unique<TForm1>();
+        e.ana->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
+        e.ana->bagc.SetParam(u"Port", QString::number(e.sunucu->port()));
+        e.ana->resize(1400, 900);
+        e.ana->show();
+        QTest::qWait(200);
+        return e;
+    }();
+    return o;
+}
+
+// Every item's barcode starts with 8690, so the search answers all of them.
+void StokAramasi(benchmark::State& state)
+{
+    Ortam& o = ortam();
+    TForm1& f = *o.ana;
+    double enUzunTakilma = 0;
+    qint64 satirlar = 0;
+    for (auto _ : state) {
+        f.SpeedButton1->click(); // "Temizle"
+        QApplication::processEvents();
+        f.araedit->setText(QStringLiteral("8690"));
+
+        QElapsedTimer saat;
+        qint64 sonTik = 0;
+        double takilma = 0;
+        QTimer nabiz;
+        nabiz.setInterval(1);
+        QObject::connect(&nabiz, &QTimer::timeout, [&] {
+            const qint64 simdi = saat.nsecsElapsed();
+            takilma = std::max(takilma, (simdi - sonTik) / 1e6);
+            sonTik = simdi;
+        });
+        saat.start();
+        nabiz.start();
+        QTest::keyClick(f.araedit, Qt::Key_Return);
+        while (!(f.araedit->isEnabled() && f.stok.rowCount() >= kSatir))
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        f.cxGrid1->tableView()->viewport()->repaint();
+        const double sure = saat.nsecsElapsed() / 1e9;
+        // the stall that ends with the rows shown counts too
+        takilma = std::max(takilma, (saat.nsecsElapsed() - sonTik) / 1e6);
+        nabiz.stop();
+        state.SetIterationTime(sure);
+        enUzunTakilma = std::max(enUzunTakilma, takilma);
+        satirlar = f.cxGrid1->rowCount();
+    }
+    state.counters["satir"] = double(satirlar);
+    state.counters["en_uzun_takilma_ms"] = enUzunTakilma;
+}
+BENCHMARK(StokAramasi)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetBaglantiBeklemeKancasi([](std::chrono::milliseconds) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ortam().ana.reset();
+    pel::setModalHook({});
+    return 0;
+}
