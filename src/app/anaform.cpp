@@ -37,8 +37,11 @@ TForm1::TPencereAcici g_raporAcici;
 QLabel* etiket(const QString& metin, QWidget* ust, bool deger = false)
 {
     auto* l = new QLabel(metin, ust);
-    if (deger)
+    if (deger) {
         l->setProperty("deger", true);
+        // long names must not widen the window
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     return l;
 }
 } // namespace

@@ -1,8 +1,16 @@
-// Screenshots of the login window and of the main window after signing in
-// as DEMO-MUSTERI, against a reference server in this process.
+// Screenshots of the login window, of the main window after signing in as
+// DEMO-MUSTERI, of the stock page wide and narrow, of the add-to-basket
+// dialog, of the basket with its totals and of the order confirmation,
+// against a reference server in this process.
 //   pelmora-ekran OUTDIR
 
 #include "app/anaform.h"
+#include "ordering/onaysip.h"
+#include "ordering/stokayarinti.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/radiogroup.h"
+#include "platform/grid/widgets.h"
+#include "platform/pagecontrol.h"
 #include "platform/seams.h"
 #include "remote/baglanti.h"
 #include "remote/sunucuayarlari.h"
@@ -10,6 +18,9 @@
 #include "signin/girisform.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -50,10 +61,30 @@ int main(int argc, char** argv)
     DagitimAyarlariniAyarla(d);
 
     int hata = 0;
+    const auto kaydet = [&](QWidget* w, const char* ad) {
+        QTest::qWaitForWindowExposed(w);
+        QTest::qWait(700);
+        w->grab().save(out + QLatin1Char('/') + QLatin1String(ad));
+    };
     pel::setModalHook([&](QDialog& dlg) {
+        if (auto* s = qobject_cast<Tstokayarinti*>(&dlg)) {
+            s->show();
+            s->adet->setValue(3);
+            kaydet(s, "diyalog.png");
+            return 1;
+        }
+        if (auto* o = qobject_cast<TONAYSIP*>(&dlg)) {
+            o->show();
+            o->boxkargo->click(0);
+            if (o->kargocombo->currentIndex() <= 0)
+                o->kargocombo->setCurrentIndex(1);
+            o->aciklamagir->setPlainText(QStringLiteral("Öğleden önce teslim lütfen."));
+            kaydet(o, "onay.png");
+            return 2;
+        }
         auto* g = qobject_cast<Tgirisform*>(&dlg);
         if (!g)
-            return dlg.exec();
+            return 1; // messages: OK
         g->show();
         QTest::qWaitForWindowExposed(g);
         QTest::qWait(300);
@@ -76,6 +107,29 @@ int main(int argc, char** argv)
     acilis.wait(10000);
     QTest::qWait(500);
     ana.grab().save(out + QStringLiteral("/anaform.png"));
+
+    // stock page, wide then narrow
+    ana.araedit->setText(QStringLiteral("FREN"));
+    ana.SpeedButton2Click();
+    if (!QTest::qWaitFor([&] { return ana.araedit->isEnabled(); }, 30000))
+        hata = 3;
+    ana.StokSutunAyarla();
+    kaydet(&ana, "stok_genis.png");
+    ana.resize(1100, 768);
+    QTest::qWait(300);
+    kaydet(&ana, "stok_dar.png");
+    ana.resize(1366, 768);
+    QTest::qWait(300);
+
+    // the dialog from a double click, then the basket with every line ticked
+    ana.cxGrid1->setFocusedRow(2);
+    ana.cxGrid1DBTableView1DblClick();
+    ana.sPageControl1->setActivePage(ana.ssepet);
+    if (!QTest::qWaitFor([&] { return ana.cxGrid2->isEnabled() && ana.gifsepet->isHidden(); }, 30000))
+        hata = 4;
+    ana.Button4Click();
+    kaydet(&ana, "sepet.png");
+    ana.Button1Click();
     sunucu.durdur();
     return hata;
 }
