@@ -73,6 +73,7 @@ class TestSiparisYolu : public QObject {
     std::unique_ptr<test::TestSunucusu> server;
     QStringList dialogs;
     std::function<int(QDialog&)> dialogHandler; // the test's answer to other dialogs
+    int soruCevabi = 6;                         // questions: Yes
     TSonucBilgisi kimlik;
 
     std::unique_ptr<TForm1> mainWindow(const QString& cihaz = QStringLiteral("DEMO-MUSTERI"))
@@ -87,9 +88,7 @@ class TestSiparisYolu : public QObject {
             }
             if (auto* l = d.findChild<QLabel*>(QStringLiteral("mesaj"))) {
                 dialogs << l->text();
-                return dialogs.last().contains(u'?') || dialogs.last().contains(u"istiyor", Qt::CaseInsensitive)
-                           ? 6 // Yes
-                           : 1;
+                return dialogs.last().contains(u"stiyor musunuz") ? soruCevabi : 1;
             }
             dialogs << d.metaObject()->className();
             return dialogHandler ? dialogHandler(d) : 2;
@@ -140,6 +139,7 @@ private Q_SLOTS:
     {
         dialogs.clear();
         dialogHandler = {};
+        soruCevabi = 6;
     }
 
     void searchFoldsLettersAndNeedsThree()
@@ -393,6 +393,8 @@ private Q_SLOTS:
                 if (o->kargocombo->currentIndex() <= 0)
                     o->kargocombo->setCurrentIndex(1);
                 o->aciklamagir->setPlainText(QStringLiteral("Öğleden önce lütfen"));
+                if (!o->Label2->text().endsWith(QStringLiteral("Tutar    : ") + f->geneltoplaml->text()))
+                    return 2;
                 o->Button1->click();
                 return d.result();
             }
@@ -430,6 +432,47 @@ private Q_SLOTS:
             if (sonra.value(r, sonra.fieldIndex(u"MIKTAR")).toDouble() == 3.0)
                 ++miktar3;
         QVERIFY(miktar3 >= 1);
+    }
+
+    // Runs last: it empties the demo customer's basket.
+    void deletingLinesAsksFirst()
+    {
+        auto f = mainWindow();
+        sepetiAc(*f);
+        QVERIFY(f->sepet.rowCount() > 1);
+        const int satirlar = f->sepet.rowCount();
+        f->cxGrid2->setFocusedRow(0);
+        const qint32 sirano = f->cxGrid2->keyValue().toInt();
+
+        soruCevabi = 7; // No
+        f->SatrSil1->trigger();
+        QCOMPARE(dialogs, QStringList{QStringLiteral("Satırı silmek istiyor musunuz ")});
+        f->SepetGetir();
+        QCOMPARE(f->sepet.rowCount(), satirlar);
+
+        soruCevabi = 6;
+        dialogs.clear();
+        f->cxGrid2->setFocusedRow(0);
+        f->SatrSil1->trigger();
+        QCOMPARE(dialogs.last(), QStringLiteral("Satır silindi !"));
+        QCOMPARE(f->sepet.rowCount(), satirlar - 1);
+        QVERIFY(!f->sepet.locate(u"SIRANO", sirano));
+
+        soruCevabi = 7;
+        dialogs.clear();
+        f->HepsiniSil1->trigger();
+        QCOMPARE(dialogs, QStringList{QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz ")});
+        QCOMPARE(f->sepet.rowCount(), satirlar - 1);
+
+        soruCevabi = 6;
+        dialogs.clear();
+        f->HepsiniSil1->trigger();
+        QCOMPARE(dialogs.last(), QStringLiteral("Sepet Silindi !"));
+        QCOMPARE(f->sepet.rowCount(), 0);
+
+        dialogs.clear();
+        f->HepsiniSil1->trigger(); // an empty basket: not even the question
+        QVERIFY(dialogs.isEmpty());
     }
 };
 
