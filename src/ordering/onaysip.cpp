@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QFontDatabase>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -20,7 +21,11 @@ namespace {
 
 QFont sabitAralikli(QFont f, int piksel)
 {
-    f.setFamily(QStringLiteral("Courier New"));
+    // Courier New where it exists (Windows), else the system's fixed font,
+    // so that the summary's colons line up.
+    const QString courier = QStringLiteral("Courier New");
+    f.setFamilies({QFontDatabase::hasFamily(courier) ? courier
+                                                     : QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
     f.setStyleHint(QFont::Monospace);
     f.setFixedPitch(true);
     if (piksel > 0)

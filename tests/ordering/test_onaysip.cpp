@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QFontInfo>
 #include <QTest>
 
 #include <map>
@@ -180,7 +181,8 @@ private Q_SLOTS:
         QVERIFY(!d->kargocombo->isEditable());
         QVERIFY(!b.Connected()); // the kinds came over a copy
 
-        QCOMPARE(d->Label2->font().family(), QStringLiteral("Courier New"));
+        // a fixed-pitch face that really is there, so the colons line up
+        QVERIFY(QFontInfo(d->Label2->font()).fixedPitch());
         QCOMPARE(d->Label2->font().pixelSize(), 16);
         QVERIFY(d->Label2->font().bold() && d->Label2->font().fixedPitch());
         QVERIFY(d->Label3->font().bold() && d->Label3->font().fixedPitch() && d->Label3->wordWrap());
