@@ -190,6 +190,25 @@ private Q_SLOTS:
         QCOMPARE(f->sPageControl1->caption(f->sstoklistesi), QStringLiteral("Stok Listesi"));
     }
 
+    void itemPictureComesWithTheDialog()
+    {
+        auto f = mainWindow();
+        ara(*f, QStringLiteral("8690"));
+        const int resim = f->stok.fieldIndex(u"RESIM");
+        const int no = f->stok.fieldIndex(u"STOK_STOKNO");
+        qint32 resimli = 0, resimsiz = 0;
+        for (int r = 0; r < f->stok.rowCount(); ++r)
+            (f->stok.value(r, resim).toInt() == 1 ? resimli : resimsiz) = f->stok.value(r, no).toInt();
+        QVERIFY(resimli > 0 && resimsiz > 0);
+        pel::PictureBox kutu;
+        f->ResimGetir(resimsiz, &kutu);
+        QVERIFY(kutu.picture().isNull());
+        f->ResimGetir(resimli, &kutu);
+        QVERIFY(!kutu.picture().isNull());
+        QVERIFY(dialogs.isEmpty());
+        QVERIFY(!f->bagc.Connected());
+    }
+
     void layoutFollowsTheWindowWidth_data()
     {
         QTest::addColumn<int>("genislik");
