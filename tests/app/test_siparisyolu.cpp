@@ -453,6 +453,32 @@ private Q_SLOTS:
         QVERIFY(miktar3 >= 1);
     }
 
+    void failedSendKeepsTheBasket()
+    {
+        auto f = mainWindow();
+        sepetiAc(*f);
+        f->Button4->click(); // "Hepsini Seç"
+        const int satirlar = f->sepet.rowCount();
+        QVERIFY(satirlar > 0);
+        const QString port = f->bagc.Param(u"Port");
+        dialogHandler = [&](QDialog& d) {
+            auto* o = qobject_cast<TONAYSIP*>(&d);
+            if (!o)
+                return 2;
+            o->boxkargo->click(o->boxkargo->count() - 1); // one carrier: chosen at once
+            o->Button1->click();
+            f->bagc.SetParam(u"Port", QStringLiteral("1")); // the server goes away
+            return d.result();
+        };
+        dialogs.clear();
+        f->Button1->click();
+        QCOMPARE(dialogs.last(), QStringLiteral("Sipariş Göndermede Hata"));
+        f->bagc.SetParam(u"Port", port);
+        QCOMPARE(f->sepet.rowCount(), satirlar);
+        f->SepetGetir();
+        QCOMPARE(f->sepet.rowCount(), satirlar); // nothing was ordered
+    }
+
     // Runs last: it empties the demo customer's basket.
     void deletingLinesAsksFirst()
     {
