@@ -221,7 +221,7 @@ private:
     QWidget* sayfaOlustur(const char* ad);
     void stokSayfasiKur();
     void sepetSayfasiKur();
-    void stokSecimleriniAyarla(qint32 secim);
+    void sepetSecimleriniAyarla(qint32 secim);
     // A fresh copy of the identity record for one server call.
     std::unique_ptr<TSonucBilgisi> kimlikKopyasi() const;
 };

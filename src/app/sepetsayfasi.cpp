@@ -44,10 +44,6 @@ void TForm1::sepetSayfasiKur()
     auto* sayfa = ssepet;
     cxGrid2 = new pel::GridView(sayfa);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    pel::GridColumn durum = kolon("DURUM").caption(QStringLiteral("Durum")).kind(ColumnKind::Icon).centred().tag(1);
-    for (int kod = 0; kod <= 5; ++kod)
-        durum.icon(kod, pel::statusIcon(kod));
-    durum.emptyIcon(pel::neutralIcon());
     const auto gizli = [](const char* alan, const char* baslik = nullptr, int agirlik = 1) {
         pel::GridColumn k = kolon(alan).visible(false).tag(agirlik);
         if (baslik)
@@ -78,7 +74,7 @@ void TForm1::sepetSayfasiKur()
         kolon("NETTUTAR").caption(QStringLiteral("Net Tutar")).kind(ColumnKind::Number).tag(1)
             .footer(pel::Summary::Sum),
         kolon("VEREN").caption(QStringLiteral("Veren")).tag(1),
-        durum,
+        kolon("DURUM").caption(QStringLiteral("Durum")).statusIcons().tag(1),
         // offered in the column chooser
         gizli("SIPARISNO", "Sipariş No", 0),
         gizli("TARIH", "Tarih"),
@@ -130,11 +126,9 @@ void TForm1::sepetSayfasiKur()
 
     PopupMenu1 = new QMenu(cxGrid2);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Deitir1 = PopupMenu1->addAction(QStringLiteral("Satır Değiştir"));
-    PopupMenu1->addSeparator();
-    SatrSil1 = PopupMenu1->addAction(QStringLiteral("Satır Sil"));
-    PopupMenu1->addSeparator();
-    HepsiniSil1 = PopupMenu1->addAction(QStringLiteral("Hepsini Sil"));
+    Deitir1 = pel::addSeparatedItem(PopupMenu1, QStringLiteral("Satır Değiştir"));
+    SatrSil1 = pel::addSeparatedItem(PopupMenu1, QStringLiteral("Satır Sil"));
+    HepsiniSil1 = pel::addSeparatedItem(PopupMenu1, QStringLiteral("Hepsini Sil"));
     connect(Deitir1, &QAction::triggered, this, [this] { Korumali([this] { cxGridDBTableView1DblClick(); }); });
     connect(SatrSil1, &QAction::triggered, this, [this] { Korumali([this] { SatrSil1Click(); }); });
     connect(HepsiniSil1, &QAction::triggered, this, [this] { Korumali([this] { HepsiniSil1Click(); }); });
@@ -382,7 +376,7 @@ void TForm1::SecimKaydet(qint32 sirano, qint32 secim)
     klon->Close();
 }
 
-void TForm1::stokSecimleriniAyarla(qint32 secim)
+void TForm1::sepetSecimleriniAyarla(qint32 secim)
 {
     if (sepet.isOpen()) {
         const int sec = sepet.fieldIndex(u"SEC");
@@ -401,12 +395,12 @@ void TForm1::stokSecimleriniAyarla(qint32 secim)
 
 void TForm1::Button4Click()
 {
-    stokSecimleriniAyarla(1);
+    sepetSecimleriniAyarla(1);
 }
 
 void TForm1::Button5Click()
 {
-    stokSecimleriniAyarla(0);
+    sepetSecimleriniAyarla(0);
 }
 
 void TForm1::SatrSil1Click()

@@ -34,13 +34,6 @@ pel::GridColumn kolon(const char* alan)
     return pel::GridColumn(QStringLiteral("cxGrid1DBTableView1") + QLatin1String(alan),
                            QLatin1String(alan));
 }
-
-pel::GridColumn& durumIkonlari(pel::GridColumn& k)
-{
-    for (int kod = 0; kod <= 5; ++kod)
-        k.icon(kod, pel::statusIcon(kod));
-    return k.emptyIcon(pel::neutralIcon());
-}
 } // namespace
 
 std::unique_ptr<TSonucBilgisi> TForm1::kimlikKopyasi() const
@@ -53,7 +46,6 @@ void TForm1::stokSayfasiKur()
     using pel::ColumnKind;
     cxGrid1 = new pel::GridView(sstoklistesi);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    pel::GridColumn durum = kolon("DURUM").caption(QStringLiteral("Durum")).kind(ColumnKind::Icon).centred().tag(1);
     pel::GridColumn fiyatBilgisi =
         pel::GridColumn(QStringLiteral("cxGrid1DBTableView1FiyatBilgisi"), {})
             .caption(QStringLiteral("Fiyat Bilgisi"))
@@ -65,7 +57,7 @@ void TForm1::stokSayfasiKur()
             .visible(false)
             .tag(2);
     cxGrid1->setColumns({
-        durumIkonlari(durum),
+        kolon("DURUM").caption(QStringLiteral("Durum")).statusIcons().tag(1),
         kolon("OEM1").caption(QStringLiteral("Oem1")).kind(ColumnKind::WrappedText).visible(false).tag(2)
             .footer(pel::Summary::Count),
         kolon("OEM2").caption(QStringLiteral("Oem2")).kind(ColumnKind::WrappedText).visible(false).tag(2),
@@ -119,13 +111,10 @@ void TForm1::stokSayfasiKur()
 
     popstok = new QMenu(cxGrid1);
     popstok->setObjectName(QStringLiteral("popstok"));
-    S2 = popstok->addAction(QStringLiteral("Sepete Ekle"));
-    popstok->addSeparator();
-    B1 = popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
-    popstok->addSeparator();
-    S3 = popstok->addAction(QStringLiteral("Siparişleri Göster"));
-    popstok->addSeparator();
-    StokHareketleri1 = popstok->addAction(QStringLiteral("Stok Hareketleri"));
+    S2 = pel::addSeparatedItem(popstok, QStringLiteral("Sepete Ekle"));
+    B1 = pel::addSeparatedItem(popstok, QStringLiteral("Sipariş Bakiyeleriniz"));
+    S3 = pel::addSeparatedItem(popstok, QStringLiteral("Siparişleri Göster"));
+    StokHareketleri1 = pel::addSeparatedItem(popstok, QStringLiteral("Stok Hareketleri"));
     connect(S2, &QAction::triggered, this, [this] { Korumali([this] { cxGrid1DBTableView1DblClick(); }); });
     connect(S3, &QAction::triggered, this, [this] {
         Korumali([this] {

@@ -29,11 +29,7 @@ pel::GridColumn sayi(const char* alan, const char* baslik = nullptr, int genisli
 
 pel::GridColumn durumSutunu()
 {
-    pel::GridColumn c = sutun("DURUM", "Durum", 50);
-    c.kind(pel::ColumnKind::Icon).centred().emptyIcon(pel::neutralIcon());
-    for (int kod = 0; kod <= 5; ++kod)
-        c.icon(kod, pel::statusIcon(kod));
-    return c;
+    return sutun("DURUM", "Durum", 50).statusIcons();
 }
 
 std::vector<pel::GridColumn> sutunlar()

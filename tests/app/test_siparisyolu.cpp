@@ -16,6 +16,7 @@
 #include "remote/utils.h"
 #include "server/sunucudestek.h"
 #include "signin/girisform.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,18 +30,6 @@
 #include <QTest>
 
 namespace {
-// Sends each character as a typed key, as the keyboard would (QTest
-// cannot type letters outside Latin-1).
-void yaz(QWidget* w, const QString& metin)
-{
-    for (QChar c : metin) {
-        QKeyEvent basma(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &basma);
-        QKeyEvent birakma(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &birakma);
-    }
-}
-
 void ciftTikla(pel::GridView* g)
 {
     QTableView* v = g->tableView();
@@ -102,7 +91,7 @@ class TestSiparisYolu : public QObject {
     static void ara(TForm1& f, const QString& metin)
     {
         f.araedit->clear();
-        yaz(f.araedit, metin);
+        typeText(f.araedit, metin);
         QTest::keyClick(f.araedit, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(f.araedit->isEnabled(), 20000);
     }
@@ -145,7 +134,7 @@ private Q_SLOTS:
     void searchFoldsLettersAndNeedsThree()
     {
         auto f = mainWindow();
-        yaz(f->araedit, QStringLiteral("çğş"));
+        typeText(f->araedit, QStringLiteral("çğş"));
         QCOMPARE(f->araedit->text(), QStringLiteral("CGS"));
         f->araedit->setText(QStringLiteral("  ab "));
         f->sPageControl1->setActivePage(f->ssepet);

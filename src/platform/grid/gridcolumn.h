@@ -1,6 +1,8 @@
 #pragma once
 // Column declarations of a GridView: what a column shows and how.
 
+#include "platform/icons.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QPainter>
@@ -102,6 +104,7 @@ struct GridColumn {
     GridColumn& centred() { align = Qt::AlignCenter; return *this; }
     GridColumn& format(QString v) { displayFormat = std::move(v); return *this; }
     GridColumn& amount(); // number with the amount format "#,###,##0.00"
+    GridColumn& statusIcons(); // stock-status icons 0 to 5, centred; the neutral icon when empty
     GridColumn& icon(QVariant value, QIcon i) { icons.emplace_back(std::move(value), std::move(i)); return *this; }
     GridColumn& emptyIcon(QIcon i) { neutralIcon = std::move(i); return *this; }
     GridColumn& draw(DrawHandler h) { type = ColumnKind::Drawn; drawHandler = std::move(h); return *this; }
@@ -125,6 +128,15 @@ inline GridColumn& GridColumn::amount()
     type = ColumnKind::Number;
     displayFormat = amountFormat();
     return *this;
+}
+
+inline GridColumn& GridColumn::statusIcons()
+{
+    type = ColumnKind::Icon;
+    align = Qt::AlignCenter;
+    for (int code = 0; code <= 5; ++code)
+        icon(code, pel::statusIcon(code));
+    return emptyIcon(pel::neutralIcon());
 }
 
 } // namespace pel

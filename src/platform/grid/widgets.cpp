@@ -389,6 +389,13 @@ QAction* SplitButton::addMenuItem(const QString& text)
     return m_menu->addAction(text);
 }
 
+QAction* addSeparatedItem(QMenu* menu, const QString& caption)
+{
+    if (!menu->actions().isEmpty())
+        menu->addSeparator();
+    return menu->addAction(caption);
+}
+
 // ---------------------------------------------------------- save-file dialog
 
 QString qtFileFilter(const QString& filter)

@@ -180,6 +180,10 @@ private:
     QMenu* m_menu;
 };
 
+// Adds an item to a pop-up menu, with a separator before it when the menu
+// already holds items.
+QAction* addSeparatedItem(QMenu* menu, const QString& caption);
+
 // What the user types or pastes into the box becomes upper case (i becomes I,
 // as on Windows).
 void keepUpperCase(QLineEdit* box);

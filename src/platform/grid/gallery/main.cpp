@@ -108,10 +108,7 @@ void fillStock(LocalTable& t)
 std::vector<GridColumn> stockColumns()
 {
     GridColumn durum("colDURUM", "DURUM");
-    durum.caption(QStringLiteral("Durum")).kind(ColumnKind::Icon).centred().tag(1).width(70)
-        .emptyIcon(neutralIcon());
-    for (int i = 0; i < 6; ++i)
-        durum.icon(i, statusIcon(i));
+    durum.caption(QStringLiteral("Durum")).statusIcons().tag(1).width(70);
     return {
         GridColumn("colSEC", "SEC").caption(QStringLiteral("Seç")).kind(ColumnKind::Check).offered(false).width(50),
         durum,
