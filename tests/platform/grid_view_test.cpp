@@ -1,6 +1,8 @@
 #include "grid_testdata.h"
 
 #include "platform/numberformat.h"
+#include "support/keys.h"
+#include "support/pixels.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,17 +29,6 @@ QAction* findAction(QMenu* menu, const QString& text)
                 return sub;
     }
     return nullptr;
-}
-
-// Types text key by key (QTest::keyClicks takes ASCII only).
-void typeText(QWidget* w, const QString& text)
-{
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
 }
 
 QStringList keysShown(const GridView& g)
@@ -547,6 +538,35 @@ private Q_SLOTS:
         QCOMPARE(QColor(shot2.pixel(r2.center())), QColor(239, 239, 239));
         const QRect r0 = g.tableView()->visualRect(g.model()->index(0, 0));
         QCOMPARE(QColor(shot2.pixel(r0.center())), QColor(Qt::green));
+    }
+
+    void wrappedCellsBreakLongWordsInsteadOfCuttingThem()
+    {
+        LocalTable t;
+        t.setFields({{QStringLiteral("BARKOD"), FieldType::String, 20}});
+        t.setValue(t.appendRow(), 0, QStringLiteral("8690000000043"));
+        t.setValue(t.appendRow(), 0, QStringLiteral("86 90"));
+        GridView g;
+        g.setColumns({GridColumn("b", "BARKOD").kind(ColumnKind::WrappedText).width(70)});
+        g.setTable(&t);
+        g.setRowHeight(60);
+        g.resize(200, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QImage shot = g.tableView()->viewport()->grab().toImage();
+        const int line = g.tableView()->fontMetrics().height();
+        auto inkOf = [&](int row) {
+            const QRect cell = g.tableView()->visualRect(g.model()->index(row, 0));
+            const QRect ink = pixelsWhere(shot.copy(cell), [](QColor c) { return c.lightness() < 128; });
+            return std::pair(ink, cell.size());
+        };
+        // the barcode is wider than the cell: two lines, all inside the cell
+        const auto [longInk, cellSize] = inkOf(0);
+        QVERIFY(!longInk.isEmpty());
+        QVERIFY2(longInk.height() > line, "a long word is broken over lines");
+        QVERIFY(longInk.right() < cellSize.width() - 2);
+        // words that fit stay whole on one line
+        QVERIFY(inkOf(1).first.height() <= line);
     }
 
     void groupRowDoubleClickTogglesAndLoadsRepaintOnce()

@@ -217,7 +217,12 @@ private:
             p->setPen(fg);
             const QRect tr2 = r.adjusted(4, 1, -4, -1);
             if (col.type == ColumnKind::WrappedText || col.type == ColumnKind::MultiLineText) {
-                p->drawText(tr2, int(align) | Qt::TextWordWrap, text);
+                // A word longer than the cell (a barcode, a part number) breaks
+                // where it must instead of being cut off.
+                int flags = int(align) | Qt::TextWordWrap;
+                if (opt.fontMetrics.boundingRect(tr2, flags, text).width() > tr2.width())
+                    flags = int(align) | Qt::TextWrapAnywhere;
+                p->drawText(tr2, flags, text);
             } else {
                 const QString el = opt.fontMetrics.elidedText(text, Qt::ElideRight, tr2.width());
                 p->drawText(tr2, int(align), el);
@@ -276,8 +281,17 @@ protected:
             right += 10;
         const QRect textRect = rect.adjusted(4, 1, -right, -1);
         const GridColumn& col = m->column(logical);
-        const Qt::Alignment ha = (col.align & Qt::AlignHorizontal_Mask) ? (col.align & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
-        p->drawText(textRect, int(ha | Qt::AlignVCenter) | Qt::TextWordWrap, col.headerText());
+        Qt::Alignment ha = (col.align & Qt::AlignHorizontal_Mask) ? (col.align & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
+        QString text = col.headerText();
+        int flags = int(ha | Qt::AlignVCenter) | Qt::TextWordWrap;
+        // A caption that does not fit, even wrapped, is cut with an ellipsis
+        // from its left edge rather than clipped on both sides.
+        const QRect need = p->fontMetrics().boundingRect(textRect, flags, text);
+        if (need.width() > textRect.width() || need.height() > textRect.height()) {
+            text = p->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
+            flags = int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        p->drawText(textRect, flags, text);
         int x = rect.right() - 4 - (m_grid->m_filterButtons ? kFilterButton : 0);
         if (m->sortColumn() == logical) {
             drawTriangle(p, QRectF(x - 8, rect.center().y() - 3, 7, 5),
