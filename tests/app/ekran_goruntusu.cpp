@@ -62,7 +62,8 @@ int main(int argc, char** argv)
 
     int hata = 0;
     const auto kaydet = [&](QWidget* w, const char* ad) {
-        QTest::qWaitForWindowExposed(w);
+        if (!QTest::qWaitForWindowExposed(w))
+            hata = 5;
         QTest::qWait(700);
         w->grab().save(out + QLatin1Char('/') + QLatin1String(ad));
     };
@@ -86,7 +87,8 @@ int main(int argc, char** argv)
         if (!g)
             return 1; // messages: OK
         g->show();
-        QTest::qWaitForWindowExposed(g);
+        if (!QTest::qWaitForWindowExposed(g))
+            hata = 5;
         QTest::qWait(300);
         g->grab().save(out + QStringLiteral("/giris.png"));
         g->adi->setText(QStringLiteral("MUSTERI"));
@@ -102,7 +104,8 @@ int main(int argc, char** argv)
     TForm1 ana;
     ana.resize(1366, 768);
     ana.show();
-    QTest::qWaitForWindowExposed(&ana);
+    if (!QTest::qWaitForWindowExposed(&ana))
+        hata = 5;
     QSignalSpy acilis(&ana, &TForm1::AcilisBitti);
     acilis.wait(10000);
     QTest::qWait(500);
