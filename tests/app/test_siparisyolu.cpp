@@ -16,6 +16,7 @@
 #include "remote/utils.h"
 #include "server/sunucudestek.h"
 #include "signin/girisform.h"
+#include "remote/sahtesunucu.h"
 #include "support/keys.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,6 +80,10 @@ class TestSiparisYolu : public QObject {
             if (auto* l = d.findChild<QLabel*>(QStringLiteral("mesaj"))) {
                 dialogs << l->text();
                 return dialogs.last().contains(u"stiyor musunuz") ? soruCevabi : 1;
+            }
+            if (auto* m = qobject_cast<QMessageBox*>(&d)) {
+                dialogs << m->text();
+                return 1;
             }
             dialogs << d.metaObject()->className();
             return dialogHandler ? dialogHandler(d) : 2;
@@ -195,6 +201,43 @@ private Q_SLOTS:
         f->ResimGetir(resimli, &kutu);
         QVERIFY(!kutu.picture().isNull());
         QVERIFY(dialogs.isEmpty());
+        QVERIFY(!f->bagc.Connected());
+    }
+
+    // The picture answer of a scripted server: a picture stream shorter than
+    // announced is not shown; an error is shown as kind ": " text.
+    void pictureFailuresLeaveTheBoxAsItWas_data()
+    {
+        QTest::addColumn<int>("durum");
+        QTest::addColumn<QByteArray>("govde");
+        QTest::addColumn<QStringList>("mesajlar");
+        QTest::newRow("short stream") << 200 << QByteArray(R"({"result":[5,[1,2]]})") << QStringList();
+        QTest::newRow("no picture") << 200 << QByteArray(R"({"result":[0,[]]})") << QStringList();
+        QTest::newRow("server error") << 500 << QByteArray(R"({"error":"Resim okunamadı"})")
+                                      << QStringList{QStringLiteral("ESunucuHatasi: Resim okunamadı")};
+    }
+    void pictureFailuresLeaveTheBoxAsItWas()
+    {
+        QFETCH(int, durum);
+        QFETCH(QByteArray, govde);
+        QFETCH(QStringList, mesajlar);
+        auto f = mainWindow();
+        SahteSunucu sahte;
+        sahte.setIsleyici([&](const SahteIstek& i) {
+            if (i.metot() == "ResimVer5")
+                return SahteCevap{durum, govde};
+            return SahteSunucu::elSikisma(i);
+        });
+        sahte.baslat();
+        f->bagc.SetParam(u"Port", QString::number(sahte.port()));
+        pel::PictureBox kutu;
+        QImage onceki(4, 4, QImage::Format_RGB32);
+        onceki.fill(Qt::red);
+        kutu.setPicture(onceki);
+        dialogs.clear();
+        f->ResimGetir(7, &kutu);
+        QCOMPARE(kutu.picture(), onceki);
+        QCOMPARE(dialogs, mesajlar);
         QVERIFY(!f->bagc.Connected());
     }
 
@@ -373,6 +416,7 @@ private Q_SLOTS:
         f->show();
         f->SepetGetir();
         ara(*f, QStringLiteral("fren"));
+        QCOMPARE(f->araedit->text(), QStringLiteral("FREN"));
         QVERIFY(f->stok.rowCount() > 1);
         // an item that is not yet in the basket
         int satir = -1;
