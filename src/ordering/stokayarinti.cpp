@@ -182,9 +182,11 @@ Tstokayarinti::Tstokayarinti(QWidget* owner) : QDialog(owner)
     FiyatDuzenlemeIzni(false);
 
     // Every text change counts, also text outside the range such as "0",
-    // for which the spin box itself signals nothing.
+    // for which the spin box itself signals nothing; the arrows and Up/Down
+    // change the value without a text signal.
     if (auto* metin = adet->findChild<QLineEdit*>())
         connect(metin, &QLineEdit::textChanged, this, [this] { adetChange(); });
+    connect(adet, &QSpinBox::valueChanged, this, [this] { adetChange(); });
     // A committed price or rate (Enter, leaving the box) keeps the amounts current too.
     for (pel::AmountBox* k : {birimfiyat, edindirim1, edindirim2, edindirim3, edindirim4})
         connect(k, &pel::AmountBox::valueChanged, this, [this] { TutarlariHesapla(); });

@@ -125,7 +125,12 @@ int main(int argc, char** argv)
     QTest::qWait(300);
 
     // the dialog from a double click, then the basket with every line ticked
-    ana.cxGrid1->setFocusedRow(2);
+    // an item with a picture
+    for (int v = 0; v < ana.cxGrid1->rowCount(); ++v) {
+        ana.cxGrid1->setFocusedRow(v);
+        if (ana.stok.locate(u"STOK_STOKNO", ana.cxGrid1->keyValue()) && ana.stok.fieldValue(u"RESIM").toInt() == 1)
+            break;
+    }
     ana.cxGrid1DBTableView1DblClick();
     ana.sPageControl1->setActivePage(ana.ssepet);
     if (!QTest::qWaitFor([&] { return ana.cxGrid2->isEnabled() && ana.gifsepet->isHidden(); }, 30000))

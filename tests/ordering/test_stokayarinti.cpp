@@ -142,6 +142,22 @@ private Q_SLOTS:
         QCOMPARE(d->geneltutar->text(), QLocale().toString(tutar, 'f', 2));
     }
 
+    // The spin arrows and the Up/Down keys change the quantity without a
+    // typed text; the amounts follow all the same.
+    void steppingTheQuantityRecomputes()
+    {
+        Dlg d = yeni();
+        d->kdvoran = 18;
+        d->birimfiyat->setValue(100);
+        d->show();
+        QCOMPARE(d->geneltutar->value(), 118.0);
+        QTest::keyClick(d->adet, Qt::Key_Up);
+        QCOMPARE(d->adet->value(), 2);
+        QCOMPARE(d->geneltutar->value(), 236.0);
+        d->adet->stepBy(2);
+        QCOMPARE(d->geneltutar->value(), 472.0);
+    }
+
     void indirimSatiri_data()
     {
         QTest::addColumn<double>("r1");
