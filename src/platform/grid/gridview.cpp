@@ -281,11 +281,11 @@ protected:
             right += 10;
         const QRect textRect = rect.adjusted(4, 1, -right, -1);
         const GridColumn& col = m->column(logical);
-        Qt::Alignment ha = (col.align & Qt::AlignHorizontal_Mask) ? (col.align & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
+        const Qt::Alignment ha = (col.align & Qt::AlignHorizontal_Mask) ? (col.align & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
         QString text = col.headerText();
         int flags = int(ha | Qt::AlignVCenter) | Qt::TextWordWrap;
-        // A caption that does not fit, even wrapped, is cut with an ellipsis
-        // from its left edge rather than clipped on both sides.
+        // A caption that does not fit, even wrapped, is left-aligned and ends
+        // in an ellipsis rather than being clipped on both sides.
         const QRect need = p->fontMetrics().boundingRect(textRect, flags, text);
         if (need.width() > textRect.width() || need.height() > textRect.height()) {
             text = p->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
