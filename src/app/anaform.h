@@ -21,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TServerMethods1Client;
+class Tstokayarinti;
 
 namespace pel {
 class BusyIndicator;
@@ -224,4 +225,10 @@ private:
     void sepetSecimleriniAyarla(qint32 secim);
     // A fresh copy of the identity record for one server call.
     std::unique_ptr<TSonucBilgisi> kimlikKopyasi() const;
+    // The stock dialog for one item of `liste`: its picture, then the row found
+    // again by `anahtarAlani` = `anahtar` (the picture fetch may show messages
+    // and let a reload happen) gives the texts and the VAT rate; editing by
+    // user kind. Null when the row is gone.
+    std::unique_ptr<Tstokayarinti> stokDiyalogu(qint32 stokno, pel::LocalTable& liste, QStringView anahtarAlani,
+                                                const QVariant& anahtar, QStringView adAlani);
 };

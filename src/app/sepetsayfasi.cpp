@@ -307,17 +307,10 @@ void TForm1::cxGridDBTableView1DblClick()
 void TForm1::SepetSatirDegistir(qint32 sirano)
 {
     const qint32 stokno = sepet.fieldValue(u"STOKNO").toInt();
-    std::unique_ptr<Tstokayarinti> d(Tstokayarinti::Ac(this, stokno));
-    ResimGetir(stokno, d->Image1);
-    // The picture fetch may have reloaded nothing, but make sure the line is current.
-    sepet.locate(u"SIRANO", sirano);
-    d->barkod->setText(sepet.fieldValue(u"BARKOD").toString());
-    d->adi->setText(sepet.fieldValue(u"STOKADI").toString());
-    d->marka->setText(sepet.fieldValue(u"MARKA").toString());
-    d->finishkod->setText(sepet.fieldValue(u"FINISHKOD").toString());
-    d->model->setText(sepet.fieldValue(u"MODEL").toString());
-    const double kdv = sepet.fieldValue(u"KDV").toDouble();
-    d->kdvoran = kdv;
+    std::unique_ptr<Tstokayarinti> d = stokDiyalogu(stokno, sepet, u"SIRANO", sirano, u"STOKADI");
+    if (!d)
+        return;
+    const double kdv = d->kdvoran;
     d->edindirim1->setValue(sepet.fieldValue(u"INDIRIMORANI1").toDouble());
     d->edindirim2->setValue(sepet.fieldValue(u"INDIRIMORANI2").toDouble());
     d->edindirim3->setValue(sepet.fieldValue(u"INDIRIMORANI3").toDouble());
@@ -325,8 +318,6 @@ void TForm1::SepetSatirDegistir(qint32 sirano)
     d->birimfiyat->setValue(sepet.fieldValue(u"BIRIMFIYAT").toDouble());
     d->kdvlifiyat = IkiHaneYuvarla(sepet.fieldValue(u"NETBIRIMFIYAT").toDouble() * (kdv / 100 + 1));
     d->adet->setValue(qRound(sepet.fieldValue(u"MIKTAR").toDouble()));
-    const int tip = sbilgi.MusteriTipi();
-    d->FiyatDuzenlemeIzni(tip == mtTemsilci || tip == mtFiyatYetkiliTemsilci);
     if (pel::execModal(*d) == 1) {
         const double miktar = d->Miktar();
         SepetGuncelle(sirano, miktar, d->birimfiyat->value());

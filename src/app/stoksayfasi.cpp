@@ -272,16 +272,9 @@ void TForm1::cxGrid1DBTableView1DblClick()
 
 void TForm1::StokSepeteEkle(qint32 stokno)
 {
-    std::unique_ptr<Tstokayarinti> d(Tstokayarinti::Ac(this, stokno));
-    ResimGetir(stokno, d->Image1);
-    d->barkod->setText(stok.fieldValue(u"BARKOD").toString());
-    d->adi->setText(stok.fieldValue(u"ADI").toString());
-    d->marka->setText(stok.fieldValue(u"MARKA").toString());
-    d->finishkod->setText(stok.fieldValue(u"FINISHKOD").toString());
-    d->model->setText(stok.fieldValue(u"MODEL").toString());
-    d->kdvoran = stok.fieldValue(u"KDV").toDouble();
-    const int tip = sbilgi.MusteriTipi();
-    d->FiyatDuzenlemeIzni(tip == mtTemsilci || tip == mtFiyatYetkiliTemsilci);
+    std::unique_ptr<Tstokayarinti> d = stokDiyalogu(stokno, stok, u"STOK_STOKNO", stokno, u"ADI");
+    if (!d)
+        return;
     const int k = stok.fieldValue(u"K").toInt();
     const QString indirimYazi = stok.fieldValue(u"INDIRIMYAZI").toString();
     if (k >= 0) {
@@ -303,6 +296,25 @@ void TForm1::StokSepeteEkle(qint32 stokno)
         SepeteEkle(stok, miktar, d->birimfiyat->value(), d->edindirim1->value(), d->edindirim2->value(),
                    d->edindirim3->value(), d->edindirim4->value());
     }
+}
+
+std::unique_ptr<Tstokayarinti> TForm1::stokDiyalogu(qint32 stokno, pel::LocalTable& liste,
+                                                    QStringView anahtarAlani, const QVariant& anahtar,
+                                                    QStringView adAlani)
+{
+    std::unique_ptr<Tstokayarinti> d(Tstokayarinti::Ac(this, stokno));
+    ResimGetir(stokno, d->Image1);
+    if (!liste.isOpen() || !liste.locate(anahtarAlani, anahtar))
+        return nullptr;
+    d->barkod->setText(liste.fieldValue(u"BARKOD").toString());
+    d->adi->setText(liste.fieldValue(adAlani).toString());
+    d->marka->setText(liste.fieldValue(u"MARKA").toString());
+    d->finishkod->setText(liste.fieldValue(u"FINISHKOD").toString());
+    d->model->setText(liste.fieldValue(u"MODEL").toString());
+    d->kdvoran = liste.fieldValue(u"KDV").toDouble();
+    const int tip = sbilgi.MusteriTipi();
+    d->FiyatDuzenlemeIzni(tip == mtTemsilci || tip == mtFiyatYetkiliTemsilci);
+    return d;
 }
 
 void TForm1::SepeteEkle(pel::LocalTable& liste, double miktar, double fiyat, double r1, double r2,
