@@ -395,7 +395,8 @@ void TForm1::SekmeYukle(TSekmeYukleme y)
     y.grid->beginUpdate();
 
     struct Kapanis {
-        bool hata = false;
+        bool hata = false;  // reported failure
+        bool kacti = false; // an error left the worker; the list keeps its lines
         pel::TableData sonuc;
     };
     auto k = std::make_shared<Kapanis>();
@@ -417,13 +418,14 @@ void TForm1::SekmeYukle(TSekmeYukleme y)
                 k->hata = true;
                 return;
             }
+            k->kacti = true;
             throw;
         }
         klon->Close();
     })->Await([self = QPointer<TForm1>(this), y, k, kilitli] {
         if (!self)
             return;
-        if (!k->hata && y.liste) {
+        if (!k->hata && !k->kacti && y.liste) {
             y.liste->replaceContent(std::move(k->sonuc));
             SayiBicimiVer(*y.liste);
         }
@@ -437,7 +439,7 @@ void TForm1::SekmeYukle(TSekmeYukleme y)
         if (k->hata)
             MesajGoster(kBaglantiKurulamiyor, mtError, mbOKSeti, mbOK);
         if (y.bitti)
-            y.bitti(!k->hata);
+            y.bitti(!k->hata && !k->kacti);
     });
 }
 

@@ -220,9 +220,11 @@ void TForm1::ssepetShow()
     lbluyarbakiye->clear();
     sepet.disableControls();
     CariBakiyeUyariBak();
-    // The load of SepetGetir on the worker: a failure shows the connection
-    // message and keeps the lines last shown.
+    // The load of SepetGetir on the worker. Either way of failing keeps the
+    // lines last shown: no connection gives the connection message, an
+    // error of the server's shows its own text.
     TSekmeYukleme y;
+    y.hataBasarisizliktir = false;
     y.grid = cxGrid2;
     y.liste = &sepet;
     y.gif = gifsepet;

@@ -10,6 +10,7 @@
 #include "signin/girisform.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,6 +26,10 @@ class TestSekmeYukle : public QObject {
             if (auto* g = qobject_cast<Tgirisform*>(&d)) {
                 g->Bilgim->Kopyala(musteri);
                 g->Bilgim->SetDisip(QStringLiteral("127.0.0.1"));
+                return 1;
+            }
+            if (auto* m = qobject_cast<QMessageBox*>(&d)) {
+                dialogs << m->text();
                 return 1;
             }
             auto* l = d.findChild<QLabel*>(QStringLiteral("mesaj"));
@@ -140,6 +145,37 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
         QVERIFY(!ok);
         QCOMPARE(dialogs, QStringList{"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"});
+    }
+
+    void otherServerErrorsShowTheirTextAndKeepTheLines()
+    {
+        auto f = mainWindow();
+        pel::LocalTable liste;
+        pel::TableData once(QList<pel::FieldDef>{{QStringLiteral("IDNO"), pel::FieldType::Int32}});
+        once.setInt(once.appendRows(1), 0, 7);
+        liste.replaceContent(std::move(once));
+        pel::GridView grid;
+        grid.setTable(&liste);
+        bool done = false, ok = true;
+        TForm1::TSekmeYukleme y;
+        y.grid = &grid;
+        y.liste = &liste;
+        y.hataBasarisizliktir = false;
+        y.cagri = [](TServerMethods1Client&) -> pel::TableData {
+            throw pel::Error(QStringLiteral("Sepet okunamadı"));
+        };
+        y.bitti = [&](bool basarili) {
+            done = true;
+            ok = basarili;
+        };
+        f->SekmeYukle(y);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QVERIFY(!ok);
+        QTRY_COMPARE(dialogs, QStringList{"Sepet okunamadı"});
+        QCOMPARE(liste.rowCount(), 1);
+        QCOMPARE(liste.fieldValue(u"IDNO").toInt(), 7);
+        QVERIFY(grid.isAttached());
+        QVERIFY(grid.isEnabled());
     }
 };
 
