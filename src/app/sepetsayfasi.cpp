@@ -332,12 +332,11 @@ void TForm1::SepetGuncelle(qint32 sirano, double miktar, double fiyat)
     auto kopya = kimlikKopyasi();
     if (!BaglantiKontrol(bagc, 1))
         return;
-    if (!sepet.locate(u"SIRANO", sirano)) {
-        bagc.Close();
+    TKapatici kapat(bagc);
+    if (!sepet.locate(u"SIRANO", sirano))
         return;
-    }
     qint32 sonuc = 0;
-    try {
+    {
         TServerMethods1Client c(bagc.DBXConnection());
         sonuc = c.SepetGuncelle2(std::move(kopya), sbilgi.CARINO(), 0, sepet.fieldValue(u"BARKOD").toString(),
                                  sepet.fieldValue(u"STOKADI").toString(), miktar,
@@ -346,13 +345,9 @@ void TForm1::SepetGuncelle(qint32 sirano, double miktar, double fiyat)
                                  sepet.fieldValue(u"INDIRIMORANI2").toDouble(),
                                  sepet.fieldValue(u"INDIRIMORANI3").toDouble(),
                                  sepet.fieldValue(u"INDIRIMORANI4").toDouble());
-    } catch (...) {
-        bagc.Close();
-        throw;
     }
     if (sonuc == 1)
         SepetGetir();
-    bagc.Close();
 }
 
 void TForm1::SecimKaydet(qint32 sirano, qint32 secim)
@@ -409,14 +404,11 @@ void TForm1::SatrSil1Click()
         return;
     const QString aciklama =
         sepet.fieldValue(u"BARKOD").toString() + QStringLiteral("-") + sepet.fieldValue(u"STOKADI").toString();
-    try {
+    {
+        TKapatici kapat(bagc);
         TServerMethods1Client c(bagc.DBXConnection());
         c.SepetSatirSil(kimlikKopyasi(), sirano, aciklama);
-    } catch (...) {
-        bagc.Close();
-        throw;
     }
-    bagc.Close();
     SepetGetir();
     MesajGoster(QStringLiteral("Satır silindi !"), mtInformation, mbOKSeti, mbOK);
 }
@@ -431,15 +423,12 @@ void TForm1::HepsiniSil1Click()
     auto kopya = kimlikKopyasi();
     if (!BaglantiKontrol(bagc, 1))
         return;
-    try {
+    {
+        TKapatici kapat(bagc);
         TServerMethods1Client c(bagc.DBXConnection());
         c.SepetHepsiniSil(std::move(kopya));
         MesajGoster(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKSeti, mbOK);
-    } catch (...) {
-        bagc.Close();
-        throw;
     }
-    bagc.Close();
     SepetGetir();
 }
 
@@ -472,13 +461,11 @@ bool TForm1::SiparisGonder(qint32 KN, qint32 kt, qint32 td, const QString& mesaj
     auto kopya = kimlikKopyasi();
     if (!BaglantiKontrol(bagc, 1))
         return false;
-    bool sonuc = false;
+    TKapatici kapat(bagc);
     try {
         TServerMethods1Client c(bagc.DBXConnection());
-        sonuc = c.SiparisKaydet(std::move(kopya), sbilgi.CARINO(), td, kt, mesaj, sbilgi.Sirano(), KN);
+        return c.SiparisKaydet(std::move(kopya), sbilgi.CARINO(), td, kt, mesaj, sbilgi.Sirano(), KN);
     } catch (const std::exception&) {
-        sonuc = false;
+        return false;
     }
-    bagc.Close();
-    return sonuc;
 }

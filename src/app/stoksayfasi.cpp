@@ -323,22 +323,17 @@ void TForm1::SepeteEkle(pel::LocalTable& liste, double miktar, double fiyat, dou
     auto kopya = kimlikKopyasi();
     if (!BaglantiKontrol(bagc, 1))
         return;
+    TKapatici kapat(bagc);
     qint32 sonuc = 0;
     {
         TServerMethods1Client c(bagc.DBXConnection());
-        try {
-            sonuc = c.SepetEkle2(std::move(kopya), sbilgi.CARINO(), liste.fieldValue(u"STOK_STOKNO").toInt(),
-                                 liste.fieldValue(u"BARKOD").toString(), liste.fieldValue(u"ADI").toString(),
-                                 miktar, qRound(liste.fieldValue(u"KDV").toDouble()), fiyat, r1, sbilgi.Sirano(),
-                                 qRound(liste.fieldValue(u"K").toDouble()), r2, r3, r4);
-        } catch (...) {
-            bagc.Close();
-            throw;
-        }
+        sonuc = c.SepetEkle2(std::move(kopya), sbilgi.CARINO(), liste.fieldValue(u"STOK_STOKNO").toInt(),
+                             liste.fieldValue(u"BARKOD").toString(), liste.fieldValue(u"ADI").toString(), miktar,
+                             qRound(liste.fieldValue(u"KDV").toDouble()), fiyat, r1, sbilgi.Sirano(),
+                             qRound(liste.fieldValue(u"K").toDouble()), r2, r3, r4);
     }
     if (sonuc == 1)
         SepetGetir();
-    bagc.Close();
 }
 
 void TForm1::ResimGetir(qint32 stokno, pel::PictureBox* kutu)
@@ -350,10 +345,13 @@ void TForm1::ResimGetir(qint32 stokno, pel::PictureBox* kutu)
         qint64 boy = 0;
         TAkis* akis = c.ResimVer5(stokno, boy);
         if (boy != 0) {
-            const std::optional<QByteArray> veri = AkisiOku(akis, boy);
-            QImage resim;
-            if (veri && resim.loadFromData(*veri))
+            // A short stream leaves the box as it was; bytes that are no picture are an error.
+            if (const std::optional<QByteArray> veri = AkisiOku(akis, boy)) {
+                QImage resim;
+                if (!resim.loadFromData(*veri))
+                    throw pel::Error(QStringLiteral("Resim çözülemedi"), QStringLiteral("EResimHatasi"));
                 kutu->setPicture(resim);
+            }
         }
     } catch (const pel::Error& e) {
         pel::plainMessage(e.kind() + QStringLiteral(": ") + e.text());

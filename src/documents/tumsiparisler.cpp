@@ -135,10 +135,7 @@ void Ttumsiparisler::Getir()
     if (!bagim || !bilgi)
         throw pel::Error(QStringLiteral("Sipariş hareketleri: bağlantı veya kimlik verilmedi"));
     // the connection is closed on the way out, also when the call fails
-    struct Kapat {
-        TBaglanti& b;
-        ~Kapat() { b.Close(); }
-    } kapat{*bagim};
+    TKapatici kapat(*bagim);
     bagim->Open();
     TServerMethods1Client istemci(bagim->DBXConnection());
     const pel::TableData* satirlar = istemci.TumSiparislerVer(bilgi->CARINO(), stokno);

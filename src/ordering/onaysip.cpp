@@ -182,11 +182,7 @@ void TONAYSIP::KargolarAl(int kargoTuru)
     if (!BaglantiKontrol(*bagc, 1))
         return;
     {
-        // No connection stays open, also when the call fails.
-        struct Kapat {
-            TBaglanti* b;
-            ~Kapat() { b->Close(); }
-        } kapat{bagc};
+        TKapatici kapat(*bagc);
         TServerMethods1Client c(bagc->DBXConnection());
         TabloyaKopyala(c.KargolarVer(kargoTuru), kargo);
         m_kargoTuru = kargoTuru;

@@ -95,6 +95,19 @@ private:
     std::shared_ptr<TBaglantiTutamagi> m_tutamak;
 };
 
+// Closes a connection when the scope ends, also when an error leaves it:
+// no connection stays open between calls.
+class TKapatici {
+public:
+    explicit TKapatici(TBaglanti& bag) : m_bag(bag) {}
+    ~TKapatici() { m_bag.Close(); }
+    TKapatici(const TKapatici&) = delete;
+    TKapatici& operator=(const TKapatici&) = delete;
+
+private:
+    TBaglanti& m_bag;
+};
+
 // The connection check: closes `bag`, then tries to open it up to 11
 // times. Each failure shows the error's text in a plain box, closes and
 // pauses 500 ms. After 11 failures, with `show` 1, shows the final

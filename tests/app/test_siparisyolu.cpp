@@ -213,6 +213,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("mesajlar");
         QTest::newRow("short stream") << 200 << QByteArray(R"({"result":[5,[1,2]]})") << QStringList();
         QTest::newRow("no picture") << 200 << QByteArray(R"({"result":[0,[]]})") << QStringList();
+        QTest::newRow("not a picture") << 200 << QByteArray(R"({"result":[4,[1,2,3,4]]})")
+                                       << QStringList{QStringLiteral("EResimHatasi: Resim çözülemedi")};
         QTest::newRow("server error") << 500 << QByteArray(R"({"error":"Resim okunamadı"})")
                                       << QStringList{QStringLiteral("ESunucuHatasi: Resim okunamadı")};
     }
@@ -238,6 +240,36 @@ private Q_SLOTS:
         f->ResimGetir(7, &kutu);
         QCOMPARE(kutu.picture(), onceki);
         QCOMPARE(dialogs, mesajlar);
+        QVERIFY(!f->bagc.Connected());
+    }
+
+    void addKeepsNoConnectionOpenWhenTheReloadFails()
+    {
+        auto f = mainWindow();
+        SahteSunucu sahte;
+        sahte.setIsleyici([&](const SahteIstek& i) {
+            if (i.metot() == "SepetEkle2")
+                return SahteCevap{200, R"({"result":[1]})"};
+            if (i.metot() == "SepetVer2")
+                return SahteCevap{500, R"({"error":"Sepet okunamadı"})"};
+            return SahteSunucu::elSikisma(i);
+        });
+        sahte.baslat();
+        f->bagc.SetParam(u"Port", QString::number(sahte.port()));
+        pel::LocalTable liste;
+        pel::TableData satir(QList<pel::FieldDef>{{QStringLiteral("STOK_STOKNO"), pel::FieldType::Int32},
+                                                  {QStringLiteral("BARKOD"), pel::FieldType::String},
+                                                  {QStringLiteral("ADI"), pel::FieldType::String},
+                                                  {QStringLiteral("KDV"), pel::FieldType::Double},
+                                                  {QStringLiteral("K"), pel::FieldType::Int32}});
+        const int r = satir.appendRows(1);
+        satir.setInt(r, 0, 7);
+        satir.setText(r, 1, u"869");
+        satir.setText(r, 2, u"FREN DİSKİ");
+        satir.setReal(r, 3, 18);
+        satir.setInt(r, 4, 0);
+        liste.replaceContent(std::move(satir));
+        QVERIFY_THROWS_EXCEPTION(pel::Error, f->SepeteEkle(liste, 3, 100, 0, 0, 0, 0));
         QVERIFY(!f->bagc.Connected());
     }
 
