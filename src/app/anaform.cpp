@@ -369,8 +369,7 @@ void TForm1::CariDegistir()
     Tgirisform::CariSecimGoster(this, bagc, sbilgi);
     AnaBilgiAl();
     SepetGetir();
-    if (stok.isOpen())
-        stok.emptyTable();
+    stok.emptyTable(); // also outdates a search still under way for the previous customer
     sPageControl1->setCaption(sstoklistesi, SayiliBaslik(0, QStringLiteral("Stok Listesi")));
     sPageControl1->setActivePage(sstoklistesi);
     araedit->selectAll();
@@ -403,17 +402,20 @@ void TForm1::SekmeYukle(TSekmeYukleme y)
     auto klon = std::shared_ptr<TBaglanti>(bagc.CloneConnection());
     auto cagri = y.cagri;
     const bool hataBasarisizliktir = y.hataBasarisizliktir;
+    // A list refreshed or emptied on this thread meanwhile (a basket reload
+    // after an add, another customer chosen) is newer than this load's result.
+    const quint64 surum = y.liste ? y.liste->contentVersion() : 0;
     Async([k, klon, cagri, hataBasarisizliktir] {
         if (!BaglantiKontrol(*klon, 0)) {
             k->hata = true;
             return;
         }
+        TKapatici kapat(*klon);
         try {
             klon->Open();
             TServerMethods1Client istemci(klon->DBXConnection());
             k->sonuc = cagri(istemci);
         } catch (...) {
-            klon->Close();
             if (hataBasarisizliktir) {
                 k->hata = true;
                 return;
@@ -421,15 +423,15 @@ void TForm1::SekmeYukle(TSekmeYukleme y)
             k->kacti = true;
             throw;
         }
-        klon->Close();
-    })->Await([self = QPointer<TForm1>(this), y, k, kilitli] {
+    })->Await([self = QPointer<TForm1>(this), y, k, kilitli, surum] {
         if (!self)
             return;
-        if (!k->hata && !k->kacti && y.liste) {
+        const bool guncel = y.liste && y.liste->contentVersion() == surum;
+        if (guncel && !k->hata && !k->kacti) {
             y.liste->replaceContent(std::move(k->sonuc));
             SayiBicimiVer(*y.liste);
         }
-        if (k->hata && y.hatadaBosalt && y.liste && y.liste->isOpen())
+        if (guncel && k->hata && y.hatadaBosalt && y.liste->isOpen())
             y.liste->emptyTable();
         kilitli->setEnabled(true);
         y.grid->attach();

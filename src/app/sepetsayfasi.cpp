@@ -366,6 +366,9 @@ void TForm1::SecimKaydet(qint32 sirano, qint32 secim)
 
 void TForm1::sepetSecimleriniAyarla(qint32 secim)
 {
+    // While a load is under way its older lines would overwrite these ticks.
+    if (!cxGrid2->isEnabled())
+        return;
     if (sepet.isOpen()) {
         const int sec = sepet.fieldIndex(u"SEC");
         const int sira = sepet.fieldIndex(u"SIRANO");

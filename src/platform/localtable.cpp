@@ -11,6 +11,7 @@ void LocalTable::open()
 {
     if (m_open)
         return;
+    ++m_version;
     m_open = true;
     m_current = -1;
     m_eof = true;
@@ -22,6 +23,7 @@ void LocalTable::close()
 {
     if (!m_open)
         return;
+    ++m_version;
     m_open = false;
     m_data.clearRows();
     m_current = -1;
@@ -31,6 +33,7 @@ void LocalTable::close()
 
 void LocalTable::setFields(QList<FieldDef> fields)
 {
+    ++m_version;
     m_data.setFields(std::move(fields));
     m_current = -1;
     m_eof = true;
@@ -45,6 +48,7 @@ void LocalTable::setDisplayFormat(int col, const QString& format)
 
 void LocalTable::replaceContent(TableData data)
 {
+    ++m_version;
     m_data = std::move(data);
     m_open = true;
     m_current = -1;
@@ -55,6 +59,7 @@ void LocalTable::replaceContent(TableData data)
 
 void LocalTable::emptyTable()
 {
+    ++m_version;
     m_data.clearRows();
     m_current = -1;
     m_eof = true;

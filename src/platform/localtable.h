@@ -35,6 +35,10 @@ public:
     void replaceContent(TableData data);
     void emptyTable(); // drops the rows, keeps the fields
     int rowCount() const { return m_data.rowCount(); }
+    // Counts the whole-content changes (open, close, fields, replace,
+    // empty): a background load compares it to see whether its result is
+    // still the newest.
+    quint64 contentVersion() const { return m_version; }
 
     // Rows.
     int appendRow(); // a null row, made current; returns its index
@@ -82,6 +86,7 @@ private:
     bool m_eof = true;
     int m_disabled = 0;
     bool m_pending = false;
+    quint64 m_version = 0;
 };
 
 } // namespace pel

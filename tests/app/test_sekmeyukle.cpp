@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <future>
+
 class TestSekmeYukle : public QObject {
     Q_OBJECT
     std::unique_ptr<test::TestSunucusu> server;
@@ -176,6 +178,39 @@ private Q_SLOTS:
         QCOMPARE(liste.fieldValue(u"IDNO").toInt(), 7);
         QVERIFY(grid.isAttached());
         QVERIFY(grid.isEnabled());
+    }
+
+    void aListRefreshedMeanwhileKeepsItsNewerLines()
+    {
+        auto f = mainWindow();
+        const QList<pel::FieldDef> alanlar{{QStringLiteral("IDNO"), pel::FieldType::Int32}};
+        auto tekSatir = [&](int idno) {
+            pel::TableData t(alanlar);
+            t.setInt(t.appendRows(1), 0, idno);
+            return t;
+        };
+        pel::LocalTable liste;
+        pel::GridView grid;
+        grid.setTable(&liste);
+        std::promise<void> birak;
+        std::shared_future<void> bekle = birak.get_future().share();
+        bool done = false;
+        TForm1::TSekmeYukleme y;
+        y.grid = &grid;
+        y.liste = &liste;
+        y.cagri = [bekle, tekSatir](TServerMethods1Client&) {
+            bekle.wait();
+            return tekSatir(1); // read before the refresh below
+        };
+        y.bitti = [&](bool) { done = true; };
+        f->SekmeYukle(y);
+        liste.replaceContent(tekSatir(2));
+        birak.set_value();
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QCOMPARE(liste.rowCount(), 1);
+        QCOMPARE(liste.fieldValue(u"IDNO").toInt(), 2);
+        QVERIFY(grid.isEnabled());
+        QVERIFY(dialogs.isEmpty());
     }
 };
 

@@ -518,6 +518,21 @@ private Q_SLOTS:
         QVERIFY(miktar3 >= 1);
     }
 
+    void tickButtonsWaitForARunningLoad()
+    {
+        auto f = mainWindow();
+        sepetiAc(*f);
+        QVERIFY(f->sepet.rowCount() > 0);
+        f->Button5->click(); // "Seçimleri Kaldır"
+        QVERIFY(!SeciliVarmi(f->sepet));
+        f->ssepetShow();
+        f->Button4->click(); // "Hepsini Seç" while the lines are being loaded
+        QTRY_VERIFY_WITH_TIMEOUT(f->cxGrid2->isEnabled() && f->gifsepet->isHidden(), 20000);
+        QVERIFY(!SeciliVarmi(f->sepet));
+        f->SepetGetir();
+        QVERIFY(!SeciliVarmi(f->sepet)); // nor on the server
+    }
+
     void failedSendKeepsTheBasket()
     {
         auto f = mainWindow();
