@@ -43,6 +43,7 @@ void TForm1::sepetSayfasiKur()
     using pel::ColumnKind;
     auto* sayfa = ssepet;
     cxGrid2 = new pel::GridView(sayfa);
+    cxGrid2->setGridStyle(pel::GridStyle::whiteLines());
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     const auto gizli = [](const char* alan, const char* baslik = nullptr, int agirlik = 1) {
         pel::GridColumn k = kolon(alan).visible(false).tag(agirlik);
@@ -149,7 +150,7 @@ void TForm1::sepetSayfasiKur()
         QFont f = lbluyarbakiye->font();
         f.setBold(true);
         lbluyarbakiye->setFont(f);
-        lbluyarbakiye->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+        lbluyarbakiye->setStyleSheet(QStringLiteral("color: red;"));
     }
     secSatiri->addWidget(Button4);
     secSatiri->addWidget(Button5);

@@ -45,6 +45,7 @@ void TForm1::stokSayfasiKur()
 {
     using pel::ColumnKind;
     cxGrid1 = new pel::GridView(sstoklistesi);
+    cxGrid1->setGridStyle(pel::GridStyle::whiteLines());
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     pel::GridColumn fiyatBilgisi =
         pel::GridColumn(QStringLiteral("cxGrid1DBTableView1FiyatBilgisi"), {})
@@ -217,7 +218,7 @@ void TForm1::SpeedButton1Click()
 
 void TForm1::StokSutunAyarla()
 {
-    const bool genis = sayfa::GenisPencere(width());
+    const bool genis = sayfa::GenisPencere(frameGeometry().width()); // the whole window, frame included
     const auto goster = [this](const char* ad, bool acik) {
         cxGrid1->setColumnVisible(cxGrid1->columnIndex(QString(QStringLiteral("cxGrid1DBTableView1") + QLatin1String(ad))),
                                   acik);

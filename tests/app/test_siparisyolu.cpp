@@ -286,8 +286,10 @@ private Q_SLOTS:
         QFETCH(bool, genis);
         auto f = mainWindow();
         f->show();
-        f->resize(genislik, 800);
-        QTRY_COMPARE(f->width(), genislik);
+        // the window's whole width, frame included, is what counts
+        const int cerceve = f->frameGeometry().width() - f->width();
+        f->resize(genislik - cerceve, 800);
+        QTRY_COMPARE(f->frameGeometry().width(), genislik);
         f->StokSutunAyarla();
         pel::GridView* g = f->cxGrid1;
         const auto kolon = [g](const char* ad) { return g->columnIndex(QString::fromLatin1(ad)); };
