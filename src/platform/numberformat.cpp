@@ -19,7 +19,7 @@ Decimal toDecimal(double v)
     Decimal d;
     v = std::fabs(v);
     if (v == 0.0 || !std::isfinite(v)) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
         return d;
     }
