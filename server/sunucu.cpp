@@ -314,9 +314,10 @@ QString PelmoraSunucu::webAdres() const
 
 Magaza& PelmoraSunucu::magaza()
 {
-    if (!d->magaza)
+    if (!d->magaza) {
         d->magaza = std::make_unique<Magaza>(d->ayar.veriDosyasi);
         d->magaza->aramaSiniri = d->ayar.aramaSiniri;
+    }
     return *d->magaza;
 }
 

@@ -75,13 +75,13 @@ class TestKatalog : public QObject {
             p.add(10.0).add(m_musteri.Sirano()).add(qint32(0)).add(0.0).add(0.0).add(0.0);
             return p;
         });
-        a("SepetGuncelle2", [=] {
+        a("SepetGuncelle2", [=, this] {
             ListBuilder p;
             p.add(m_musteri).add(qint32(1)).add(qint32(0)).add(u"").add(u"").add(3.0).add(18.0).add(100.0);
             p.add(10.0).add(m_musteri.Sirano()).add(ilkSepetSatiri(true)).add(0.0).add(0.0).add(0.0);
             return p;
         });
-        a("SepetSatirSil", [=] {
+        a("SepetSatirSil", [=, this] {
             ListBuilder p;
             p.add(m_musteri).add(ilkSepetSatiri(true)).add(u"silinen satır");
             return p;
@@ -167,7 +167,7 @@ class TestKatalog : public QObject {
             p.add(m_temsilci2).add(qint32(1));
             return p;
         });
-        a("RaporGetir", [=] {
+        a("RaporGetir", [=, this] {
             ListBuilder p;
             p.add(qint32(6)).add(qint32(6)).add(m_temsilci.Sirano()).add(qint32(1)).add(u"AHMET YILMAZ");
             p.add(bugun).add(bugun);
@@ -178,12 +178,12 @@ class TestKatalog : public QObject {
             p.add(qint32(1)).add(qint32(0));
             return p;
         });
-        a("RaporAlinanSiparisler", [=] {
+        a("RaporAlinanSiparisler", [=, this] {
             ListBuilder p;
             p.add(m_temsilci2).add(bugun - 365).add(bugun);
             return p;
         });
-        a("RaporEnCokSatilanStoklar", [=] {
+        a("RaporEnCokSatilanStoklar", [=, this] {
             ListBuilder p;
             p.add(m_temsilci2).add(bugun - 365).add(bugun);
             return p;
