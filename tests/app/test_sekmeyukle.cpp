@@ -16,6 +16,39 @@
 
 #include <future>
 
+namespace {
+
+// A page's list and grid, and a load of them that records how it ended.
+struct Sayfa {
+    pel::LocalTable liste;
+    pel::GridView grid;
+    bool done = false;
+    bool ok = false;
+    Sayfa() { grid.setTable(&liste); }
+    TForm1::TSekmeYukleme yukleme(std::function<pel::TableData(TServerMethods1Client&)> cagri)
+    {
+        TForm1::TSekmeYukleme y;
+        y.grid = &grid;
+        y.liste = &liste;
+        y.cagri = std::move(cagri);
+        y.bitti = [this](bool basarili) {
+            done = true;
+            ok = basarili;
+        };
+        return y;
+    }
+};
+
+// One row with IDNO = idno.
+pel::TableData tekSatir(int idno)
+{
+    pel::TableData t(QList<pel::FieldDef>{{QStringLiteral("IDNO"), pel::FieldType::Int32}});
+    t.setInt(t.appendRows(1), 0, idno);
+    return t;
+}
+
+} // namespace
+
 class TestSekmeYukle : public QObject {
     Q_OBJECT
     std::unique_ptr<test::TestSunucusu> server;
@@ -63,40 +96,29 @@ private Q_SLOTS:
     void fillsTheListWhileTheGridIsDetached()
     {
         auto f = mainWindow();
-        pel::LocalTable liste;
-        pel::GridView grid;
-        grid.setColumns({pel::GridColumn("IDNO", "IDNO"), pel::GridColumn("TUTAR", "TUTAR")});
-        grid.setTable(&liste);
+        Sayfa s;
+        s.grid.setColumns({pel::GridColumn("IDNO", "IDNO"), pel::GridColumn("TUTAR", "TUTAR")});
         auto* gif = f->gifoncekiler;
-        bool done = false, ok = false;
-        bool detachedWhileLoading = false;
         const qint32 carino = musteri.CARINO();
-        TForm1::TSekmeYukleme y;
-        y.grid = &grid;
-        y.liste = &liste;
-        y.gif = gif;
-        y.cagri = [carino](TServerMethods1Client& c) {
+        TForm1::TSekmeYukleme y = s.yukleme([carino](TServerMethods1Client& c) {
             const pel::TableData* rows = c.OncekiSiparisler(carino);
             return rows ? *rows : pel::TableData();
-        };
-        y.bitti = [&](bool basarili) {
-            done = true;
-            ok = basarili;
-        };
+        });
+        y.gif = gif;
         f->SekmeYukle(y);
-        detachedWhileLoading = !grid.isAttached() && !grid.isEnabled() && !gif->isHidden();
-        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        const bool detachedWhileLoading = !s.grid.isAttached() && !s.grid.isEnabled() && !gif->isHidden();
+        QTRY_VERIFY_WITH_TIMEOUT(s.done, 20000);
         QVERIFY(detachedWhileLoading);
-        QVERIFY(ok);
-        QVERIFY(grid.isAttached());
-        QVERIFY(grid.isEnabled());
+        QVERIFY(s.ok);
+        QVERIFY(s.grid.isAttached());
+        QVERIFY(s.grid.isEnabled());
         QVERIFY(gif->isHidden());
-        QVERIFY(liste.isOpen());
-        QVERIFY(liste.rowCount() > 0); // the demo customer has previous orders
-        QCOMPARE(grid.rowCount(), liste.rowCount());
-        for (int c = 0; c < liste.fieldCount(); ++c)
-            if (liste.field(c).type == pel::FieldType::Double)
-                QCOMPARE(liste.displayFormat(c), QStringLiteral("#,###,##0.00"));
+        QVERIFY(s.liste.isOpen());
+        QVERIFY(s.liste.rowCount() > 0); // the demo customer has previous orders
+        QCOMPARE(s.grid.rowCount(), s.liste.rowCount());
+        for (int c = 0; c < s.liste.fieldCount(); ++c)
+            if (s.liste.field(c).type == pel::FieldType::Double)
+                QCOMPARE(s.liste.displayFormat(c), QStringLiteral("#,###,##0.00"));
         QVERIFY(dialogs.isEmpty());
     }
 
@@ -104,112 +126,65 @@ private Q_SLOTS:
     {
         auto f = mainWindow();
         f->bagc.SetParam(u"Port", QStringLiteral("1"));
-        pel::LocalTable liste;
-        pel::GridView grid;
-        grid.setTable(&liste);
-        bool done = false, ok = true;
-        TForm1::TSekmeYukleme y;
-        y.grid = &grid;
-        y.liste = &liste;
+        Sayfa s;
+        TForm1::TSekmeYukleme y = s.yukleme([](TServerMethods1Client&) { return pel::TableData(); });
         y.gif = f->gifekstre;
-        y.cagri = [](TServerMethods1Client&) { return pel::TableData(); };
-        y.bitti = [&](bool basarili) {
-            done = true;
-            ok = basarili;
-        };
         f->SekmeYukle(y);
-        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
-        QVERIFY(!ok);
+        QTRY_VERIFY_WITH_TIMEOUT(s.done, 20000);
+        QVERIFY(!s.ok);
         QCOMPARE(dialogs.size(), 12); // eleven plain boxes, then the completion's message
         QCOMPARE(dialogs.last(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
-        QVERIFY(grid.isAttached());
+        QVERIFY(s.grid.isAttached());
         QVERIFY(f->gifekstre->isHidden());
     }
 
     void serverErrorCountsAsFailureWhenAsked()
     {
         auto f = mainWindow();
-        pel::LocalTable liste;
-        pel::GridView grid;
-        grid.setTable(&liste);
-        bool done = false, ok = true;
-        TForm1::TSekmeYukleme y;
-        y.grid = &grid;
-        y.liste = &liste;
-        y.cagri = [](TServerMethods1Client&) -> pel::TableData {
+        Sayfa s;
+        f->SekmeYukle(s.yukleme([](TServerMethods1Client&) -> pel::TableData {
             throw pel::Error(QStringLiteral("Stok bulunamadı"));
-        };
-        y.bitti = [&](bool basarili) {
-            done = true;
-            ok = basarili;
-        };
-        f->SekmeYukle(y);
-        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
-        QVERIFY(!ok);
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.done, 20000);
+        QVERIFY(!s.ok);
         QCOMPARE(dialogs, QStringList{"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"});
     }
 
     void otherServerErrorsShowTheirTextAndKeepTheLines()
     {
         auto f = mainWindow();
-        pel::LocalTable liste;
-        pel::TableData once(QList<pel::FieldDef>{{QStringLiteral("IDNO"), pel::FieldType::Int32}});
-        once.setInt(once.appendRows(1), 0, 7);
-        liste.replaceContent(std::move(once));
-        pel::GridView grid;
-        grid.setTable(&liste);
-        bool done = false, ok = true;
-        TForm1::TSekmeYukleme y;
-        y.grid = &grid;
-        y.liste = &liste;
-        y.hataBasarisizliktir = false;
-        y.cagri = [](TServerMethods1Client&) -> pel::TableData {
+        Sayfa s;
+        s.liste.replaceContent(tekSatir(7));
+        TForm1::TSekmeYukleme y = s.yukleme([](TServerMethods1Client&) -> pel::TableData {
             throw pel::Error(QStringLiteral("Sepet okunamadı"));
-        };
-        y.bitti = [&](bool basarili) {
-            done = true;
-            ok = basarili;
-        };
+        });
+        y.hataBasarisizliktir = false;
         f->SekmeYukle(y);
-        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
-        QVERIFY(!ok);
+        QTRY_VERIFY_WITH_TIMEOUT(s.done, 20000);
+        QVERIFY(!s.ok);
         QTRY_COMPARE(dialogs, QStringList{"Sepet okunamadı"});
-        QCOMPARE(liste.rowCount(), 1);
-        QCOMPARE(liste.fieldValue(u"IDNO").toInt(), 7);
-        QVERIFY(grid.isAttached());
-        QVERIFY(grid.isEnabled());
+        QCOMPARE(s.liste.rowCount(), 1);
+        QCOMPARE(s.liste.fieldValue(u"IDNO").toInt(), 7);
+        QVERIFY(s.grid.isAttached());
+        QVERIFY(s.grid.isEnabled());
     }
 
     void aListRefreshedMeanwhileKeepsItsNewerLines()
     {
         auto f = mainWindow();
-        const QList<pel::FieldDef> alanlar{{QStringLiteral("IDNO"), pel::FieldType::Int32}};
-        auto tekSatir = [&](int idno) {
-            pel::TableData t(alanlar);
-            t.setInt(t.appendRows(1), 0, idno);
-            return t;
-        };
-        pel::LocalTable liste;
-        pel::GridView grid;
-        grid.setTable(&liste);
+        Sayfa s;
         std::promise<void> birak;
         std::shared_future<void> bekle = birak.get_future().share();
-        bool done = false;
-        TForm1::TSekmeYukleme y;
-        y.grid = &grid;
-        y.liste = &liste;
-        y.cagri = [bekle, tekSatir](TServerMethods1Client&) {
+        f->SekmeYukle(s.yukleme([bekle](TServerMethods1Client&) {
             bekle.wait();
             return tekSatir(1); // read before the refresh below
-        };
-        y.bitti = [&](bool) { done = true; };
-        f->SekmeYukle(y);
-        liste.replaceContent(tekSatir(2));
+        }));
+        s.liste.replaceContent(tekSatir(2));
         birak.set_value();
-        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
-        QCOMPARE(liste.rowCount(), 1);
-        QCOMPARE(liste.fieldValue(u"IDNO").toInt(), 2);
-        QVERIFY(grid.isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(s.done, 20000);
+        QCOMPARE(s.liste.rowCount(), 1);
+        QCOMPARE(s.liste.fieldValue(u"IDNO").toInt(), 2);
+        QVERIFY(s.grid.isEnabled());
         QVERIFY(dialogs.isEmpty());
     }
 };
