@@ -1,0 +1,147 @@
+// Catalogue: stock search, item lists, pictures and stock movements.
+#include "metotyardim.h"
+
+#include "medya.h"
+
+namespace pelsrv {
+
+using namespace metot;
+
+// ------------------------------------------------------------ stock lists
+
+pel::TableData Metotlar::stokListesi(const QString& kosul, const QVariantList& degerler,
+                                     qint32 carino, bool kampanyaAcik, bool kampanyaFiyatli,
+                                     int sinir)
+{
+    pel::TableData t = yeniTablo({
+        {"STOK_STOKNO", I}, {"DURUM", I}, {"BARKOD", T, 50}, {"ADI", T, 100}, {"OEM1", T, 50},
+        {"OEM2", T, 50}, {"OEM3", T, 50}, {"OEM4", T, 50}, {"OEMNO", T, 50}, {"FINISHKOD", T, 50},
+        {"URETICIKODU", T, 50}, {"BARKOD_BARKODNO", T, 50}, {"DIGERADI", T, 100}, {"BIRIM", T, 20},
+        {"ANAGRUP", T, 50}, {"OZELKOD", T, 50}, {"MARKA", T, 50}, {"MODEL", T, 100},
+        {"DPKOD", T, 20}, {"PKOD", T, 20}, {"RESIM", I}, {"KALAN", D}, {"ALINANSIPARIS", D},
+        {"VERILENSIPARIS", D}, {"KDV", D}, {"LISTEFIYAT1", D}, {"KAMPFIYAT", D}, {"FIYAT", D},
+        {"ESKIFIYAT", D}, {"NETFIYAT", D}, {"KDVDAHIL", D}, {"IND1", D}, {"IND2", D}, {"IND3", D},
+        {"IND4", D}, {"INDIRIMYAZI", T, 50}, {"INDIRIM", D}, {"Y", I}, {"K", I},
+    });
+    double r[4] = {0, 0, 0, 0};
+    if (carino > 0) {
+        Sorgu c(m_m, QStringLiteral("SELECT ind1, ind2, ind3, ind4 FROM cariler WHERE carino = ?"));
+        c.bagla(carino).calistir();
+        if (c.sonraki())
+            for (int i = 0; i < 4; ++i)
+                r[i] = c.sayi(i);
+    }
+    Sorgu s(m_m, QStringLiteral(
+                     "SELECT stokno, durum, barkod, adi, oem1, oem2, oem3, oem4, oemno, finishkod, "
+                     "ureticikodu, barkodno, digeradi, birim, anagrup, ozelkod, marka, model, dpkod, "
+                     "pkod, resim IS NOT NULL, kalan, alinansiparis, verilensiparis, kdv, listefiyat, "
+                     "kampfiyat, kampanya, yeni FROM stoklar WHERE %1 ORDER BY stokno LIMIT %2")
+                     .arg(kosul)
+                     .arg(sinir));
+    for (const QVariant& v : degerler)
+        s.bagla(v);
+    s.calistir();
+    while (s.sonraki()) {
+        Satir satir(t);
+        for (int i = 0; i < 20; ++i) {
+            if (i <= 1)
+                satir << s.tamsayi(i);
+            else
+                satir << s.metin(i);
+        }
+        const double liste = s.sayi(25);
+        const bool kamp = kampanyaAcik && s.tamsayi(27) != 0;
+        const double kampFiyat = kamp ? s.sayi(26) : 0.0;
+        const double kdv = s.sayi(24);
+        const double fiyat = kamp ? kampFiyat : liste;
+        const double oran[4] = {r[0], kamp ? 0 : r[1], kamp ? 0 : r[2], kamp ? 0 : r[3]};
+        const double net = yuvarla2(iskontoUygula(fiyat, oran[0], oran[1], oran[2], oran[3]));
+        satir << s.tamsayi(20) << s.sayi(21) << s.sayi(22) << s.sayi(23) << kdv << liste
+              << kampFiyat << (kampanyaFiyatli ? kampFiyat : fiyat) << liste << net
+              << yuvarla2(net * (1 + kdv / 100.0)) << oran[0] << oran[1] << oran[2] << oran[3]
+              << indirimYazisi(oran[0], oran[1], oran[2], oran[3])
+              << (fiyat > 0 ? yuvarla2(100.0 * (1 - net / fiyat)) : 0.0) << s.tamsayi(28)
+              << (kamp ? 1 : 0);
+    }
+    return t;
+}
+
+pel::TableData Metotlar::StokAraGetir(const QString& kod, const TSonucBilgisi& bilgi)
+{
+    const QStringList kelimeler = katla(kod).split(u' ', Qt::SkipEmptyParts).mid(0, 6);
+    const Arayan a = arayan(bilgi);
+    const qint32 tip = a.kayitli ? a.tip : bilgi.MusteriTipi();
+    const qint32 carino = a.kayitli && tip != 1 && tip != 2 ? a.carino : bilgi.CARINO();
+    QStringList kosullar;
+    QVariantList degerler;
+    for (const QString& k : kelimeler) {
+        kosullar << QStringLiteral("instr(katla, ?) > 0");
+        degerler << k;
+    }
+    if (kosullar.isEmpty())
+        return stokListesi(QStringLiteral("0"), {}, carino, tip != 4, false, m_m.aramaSiniri);
+    return stokListesi(QStringLiteral("stokno IN (SELECT stokno FROM stokara WHERE %1)")
+                           .arg(kosullar.join(QStringLiteral(" AND "))),
+                       degerler, carino, tip != 4, false, m_m.aramaSiniri);
+}
+
+pel::TableData Metotlar::YenilerVer2(qint32 carino)
+{
+    return stokListesi(QStringLiteral("yeni <> 0"), {}, carino, true, false, 5000);
+}
+
+pel::TableData Metotlar::KampanyaliVer2(qint32 cario, qint32 satici)
+{
+    const QString kosul = satici == 4 ? QStringLiteral("0") : QStringLiteral("kampanya <> 0");
+    return stokListesi(kosul, {}, cario, true, true, 5000);
+}
+
+QByteArray Metotlar::ResimVer5(qint32 stokno)
+{
+    const auto r = stokResmi(stokno);
+    return r ? r->first : QByteArray();
+}
+
+std::optional<std::pair<QByteArray, QString>> Metotlar::stokResmi(qint32 stokno)
+{
+    Sorgu s(m_m, QStringLiteral("SELECT r.veri, r.tip FROM stoklar s JOIN resimler r ON r.id = s.resim "
+                                "WHERE s.stokno = ?"));
+    s.bagla(stokno).calistir();
+    if (!s.sonraki())
+        return std::nullopt;
+    return std::make_pair(s.deger(0).toByteArray(), s.metin(1));
+}
+
+pel::TableData Metotlar::StokHareketVer(qint32 carino, qint32 stokno)
+{
+    pel::TableData t = yeniTablo({
+        {"BARKOD", T, 50}, {"TARIH", DT}, {"TURU", T, 50}, {"EVRAKSERI", T, 10}, {"EVRAKSIRA", I},
+        {"MIKTAR", D}, {"TLBIRIMFIYAT", D}, {"TLVERGI", D}, {"TLTUTAR", D}, {"INDIRIM1", D},
+        {"INDIRIM2", D}, {"INDIRIM3", D}, {"INDIRIM4", D}, {"INDIRIM5", D}, {"INDIRIM6", D},
+        {"INDIRIM7", D}, {"INDIRIM8", D}, {"TOPLAMINDIRIM", D}, {"MASRAF1", D}, {"MASRAF2", D},
+        {"TOPLAMMASRAF", D}, {"NETBIRIMFIYAT", D}, {"NETTLTUTAR", D}, {"VADE", I},
+        {"STOKCARIKOD", T, 25}, {"KDVDAHILBIRIMFIYAT", D}, {"KDVDAHILTUTAR", D}, {"SATICI", T, 50},
+    });
+    Sorgu s(m_m, QStringLiteral(
+                     "SELECT st.barkod, e.tarih, e.turadi, e.idno, f.miktar, f.birimfiyat, f.ind1, "
+                     "f.ind2, f.kdv, f.masraf, e.vade, c.carikod, COALESCE(t.adi, ''), e.alacak > 0 "
+                     "FROM faturasatirlari f JOIN ekstre e ON e.idno = f.idno "
+                     "JOIN stoklar st ON st.stokno = f.stokno JOIN cariler c ON c.carino = e.carino "
+                     "LEFT JOIN saticilar t ON t.saticino = e.saticino "
+                     "WHERE e.carino = ? AND f.stokno = ? ORDER BY e.tarih, f.id"));
+    s.bagla(carino).bagla(stokno).calistir();
+    while (s.sonraki()) {
+        const double miktar = s.sayi(4), birim = s.sayi(5), kdv = s.sayi(8), masraf = s.sayi(9);
+        const double r[4] = {s.sayi(6), s.sayi(7), 0, 0};
+        const Tutarlar u = hesapla(miktar, birim, r, kdv);
+        const double isaret = s.tamsayi(13) ? -1.0 : 1.0;
+        Satir(t) << s.metin(0) << s.sayi(1) << s.metin(2) << QStringLiteral("PLM") << s.tamsayi(3)
+                 << isaret * miktar << birim << u.vergi << u.tutar << r[0] << r[1] << 0.0 << 0.0
+                 << 0.0 << 0.0 << 0.0 << 0.0 << u.indirim << masraf << 0.0 << masraf << u.netBirim
+                 << u.net << s.tamsayi(10) << s.metin(11) << yuvarla2(u.netBirim * (1 + kdv / 100))
+                 << yuvarla2(u.net + u.vergi) << s.metin(12);
+    }
+    return t;
+}
+
+} // namespace pelsrv
