@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -187,9 +188,13 @@ Tstokayarinti::Tstokayarinti(QWidget* owner) : QDialog(owner)
     if (auto* metin = adet->findChild<QLineEdit*>())
         connect(metin, &QLineEdit::textChanged, this, [this] { adetChange(); });
     connect(adet, &QSpinBox::valueChanged, this, [this] { adetChange(); });
-    // A committed price or rate (Enter, leaving the box) keeps the amounts current too.
-    for (pel::AmountBox* k : {birimfiyat, edindirim1, edindirim2, edindirim3, edindirim4})
+    // A price or rate keeps the amounts current while it is typed; a text
+    // that is no amount is reported.
+    for (pel::AmountBox* k : {birimfiyat, edindirim1, edindirim2, edindirim3, edindirim4}) {
         connect(k, &pel::AmountBox::valueChanged, this, [this] { TutarlariHesapla(); });
+        connect(k, &pel::AmountBox::refused, this,
+                [](const QString& mesaj) { MesajGoster(mesaj, mtWarning, mbOKSeti, mbOK); });
+    }
     adet->installEventFilter(this);
     for (pel::AmountBox* k : {birimfiyat, indtutar, kdvdahiltutar, geneltutar, edindirim1,
                               edindirim2, edindirim3, edindirim4})
@@ -259,18 +264,54 @@ void Tstokayarinti::TutarlariHesapla()
 
 void Tstokayarinti::KdvDus()
 {
-    birimfiyat->commit(); // a price being typed is divided, not the one before it
+    // A price being typed is divided, not the one before it; only a price
+    // that may be edited.
+    if (birimfiyat->isReadOnly() || !birimfiyat->commit())
+        return;
     birimfiyat->setValue(birimfiyat->value() / 1.18);
 }
 
-int Tstokayarinti::Miktar() const
+std::optional<int> Tstokayarinti::YazilanMiktar() const
 {
-    const QString metin = adet->cleanText();
+    const QString metin = adet->cleanText().trimmed();
     bool ok = false;
     int m = metin.toInt(&ok);
     if (!ok)
         m = adet->locale().toInt(metin, &ok);
-    return ok ? m : 1;
+    if (!ok)
+        return std::nullopt;
+    return m;
+}
+
+int Tstokayarinti::Miktar() const
+{
+    return YazilanMiktar().value_or(1);
+}
+
+bool Tstokayarinti::EklenebilirMi()
+{
+    // What is typed is what is sent: the quantity as typed, every editable
+    // box readable.
+    const std::optional<int> m = YazilanMiktar();
+    if (!m || *m < adet->minimum() || *m > adet->maximum()) {
+        MesajGoster(!m && adet->cleanText().trimmed().isEmpty()
+                        ? QStringLiteral("Lütfen adet giriniz !")
+                        : QStringLiteral("Adet 1 ile %1 arasında bir tam sayı olmalıdır !")
+                              .arg(adet->maximum()),
+                    mtWarning, mbOKSeti, mbOK);
+        adet->setFocus();
+        adet->selectAll();
+        return false;
+    }
+    for (pel::AmountBox* k : {birimfiyat, edindirim1, edindirim2, edindirim3, edindirim4})
+        if (!k->commit()) {
+            k->setFocus();
+            k->selectAll();
+            return false;
+        }
+    adet->setValue(*m);
+    TutarlariHesapla();
+    return true;
 }
 
 void Tstokayarinti::FormShow()
@@ -297,7 +338,8 @@ bool Tstokayarinti::adetKeyDown(QKeyEvent* e)
 {
     if (!enterMi(e))
         return false;
-    done(1);
+    if (EklenebilirMi())
+        done(1);
     return true;
 }
 
@@ -320,7 +362,8 @@ bool Tstokayarinti::birimfiyatKeyUp(QKeyEvent* e)
 
 void Tstokayarinti::ParcaliTus1Click()
 {
-    done(1);
+    if (EklenebilirMi())
+        done(1);
 }
 
 void Tstokayarinti::ParcaliTus2Click()

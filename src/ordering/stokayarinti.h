@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -66,9 +68,14 @@ public:
     };
     TIskonto IskontoUygula(double brut, double r1, double r2, double r3, double r4) const;
     void TutarlariHesapla();
-    void KdvDus(); // unit price / 1.18
+    void KdvDus(); // unit price / 1.18, where the price may be edited
     // The quantity box's text as a whole number; text that is not one counts as 1.
     int Miktar() const;
+    // The quantity box's text as a whole number, none when it is not one.
+    std::optional<int> YazilanMiktar() const;
+    // "Add" is allowed: a quantity in range is typed and every editable
+    // amount box reads; otherwise a message and the box gets the focus.
+    bool EklenebilirMi();
 
     // Event handlers
     void FormShow();

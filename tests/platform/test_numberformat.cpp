@@ -1,3 +1,4 @@
+#include "platform/amounttext.h"
 #include "platform/columnwidths.h"
 #include "platform/numberformat.h"
 
@@ -41,6 +42,69 @@ private Q_SLOTS:
         QCOMPARE(formatFloat(value, pattern, QLocale(QLocale::Turkish, QLocale::Turkey)), turkish);
         QCOMPARE(formatFloat(value, pattern, QLocale(QLocale::English, QLocale::UnitedStates)),
                  english);
+    }
+
+    // Typed amounts under Turkish ("tr") and C settings: "," and "." both
+    // decimal where the text is unambiguous, everything else refused.
+    void readsTypedAmounts_data()
+    {
+        QTest::addColumn<QString>("yerel");
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<QString>("desen");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("deger");
+        const auto satir = [](const char* ad, const char* yerel, const char* metin, bool ok, double deger,
+                              const char* desen = "") {
+            QTest::newRow(ad) << yerel << QString::fromUtf8(metin) << desen << ok << deger;
+        };
+        satir("tr comma", "tr", "12,5", true, 12.5);
+        satir("tr point", "tr", "12.5", true, 12.5);
+        satir("C comma", "C", "12,5", true, 12.5);
+        satir("C point", "C", "12.5", true, 12.5);
+        satir("tr grouped", "tr", "1.234,56", true, 1234.56);
+        satir("tr English grouping", "tr", "1,234.56", true, 1234.56);
+        satir("C grouped", "C", "1,234.56", true, 1234.56);
+        satir("tr three digits after its group sign", "tr", "1.234", true, 1234);
+        satir("C three digits after its decimal sign", "C", "1.234", true, 1.234);
+        satir("tr three digits after its decimal sign", "tr", "1,234", true, 1.234);
+        satir("leading zero is never a group", "tr", "0.500", true, 0.5);
+        satir("several groups", "tr", "1.234.567", true, 1234567);
+        satir("decimal sign first", "tr", ",5", true, 0.5);
+        satir("decimal sign last", "C", "12,", true, 12);
+        satir("negative", "tr", "-12,5", true, -12.5);
+        satir("blanks around", "C", "  7 ", true, 7);
+        satir("empty", "tr", "", true, 0);
+        satir("suffix of the pattern", "tr", "45,5 TL", true, 45.5, ",0.00 TL;-,0.00 TL");
+        satir("negative section", "tr", "-45,5 TL", true, -45.5, ",0.00 TL;-,0.00 TL");
+        satir("letters", "tr", "12a", false, 0);
+        satir("only letters", "C", "abc", false, 0);
+        satir("two decimal signs", "tr", "1,2,3", false, 0);
+        satir("bad groups", "tr", "1.23.4", false, 0);
+        satir("group after decimal", "tr", "1,234.5.6", false, 0);
+        satir("short group before decimal", "C", "1,23.5", false, 0);
+        satir("blank inside", "tr", "1 2", false, 0);
+        satir("sign alone", "tr", "-", false, 0);
+        satir("two signs", "tr", "--5", false, 0);
+        satir("suffix without the pattern", "tr", "45,5 TL", false, 0);
+    }
+    void readsTypedAmounts()
+    {
+        QFETCH(QString, yerel);
+        QFETCH(QString, metin);
+        QFETCH(QString, desen);
+        QFETCH(bool, ok);
+        QFETCH(double, deger);
+        const QLocale l = yerel == u"tr" ? QLocale(QLocale::Turkish, QLocale::Turkey) : QLocale::c();
+        const AmountReading r = readAmount(metin, l, desen);
+        QCOMPARE(r.ok, ok);
+        if (ok) {
+            QCOMPARE(r.value, deger);
+            QVERIFY(r.error.isEmpty());
+        } else {
+            QVERIFY(r.error.startsWith(QStringLiteral("\"") + metin.trimmed() + QStringLiteral("\"")));
+            QVERIFY(r.error.contains(yerel == u"tr" ? QStringLiteral("1.234,56") : QStringLiteral("1,234.56")) ||
+                    r.error.contains(QStringLiteral("çok büyük")));
+        }
     }
 
     void roundHalfAwayFromZero()

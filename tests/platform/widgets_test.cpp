@@ -45,7 +45,8 @@ private Q_SLOTS:
         QTest::newRow("suffix kept while editing") << ",0.00 TL;-,0.00 TL" << "45,5 TL" << 45.5
                                                    << "45,50 TL";
         QTest::newRow("negative section") << ",0.00 TL;-,0.00 TL" << "-3" << -3.0 << "-3,00 TL";
-        QTest::newRow("no number keeps the value") << "" << "abc" << 7.0 << "7,00";
+        QTest::newRow("point as decimal sign") << "" << "12.5" << 12.5 << "12,50";
+        QTest::newRow("no number keeps the value and the text") << "" << "abc" << 7.0 << "abc";
         QTest::newRow("emptied is zero") << "" << " " << 0.0 << "0,00";
     }
     void amountBoxShowsAndReads()
@@ -63,6 +64,38 @@ private Q_SLOTS:
         box.commit();
         QCOMPARE(box.value(), value);
         QCOMPARE(box.text(), shown);
+    }
+
+    // The value follows the typing; a text that is no amount is refused once
+    // with its message and stays for the user to correct.
+    void amountBoxFollowsTypingAndRefuses()
+    {
+        AmountBox box;
+        box.setNumberLocale(QLocale::c());
+        box.show();
+        box.setFocus();
+        QSignalSpy changed(&box, &AmountBox::valueChanged);
+        QSignalSpy refused(&box, &AmountBox::refused);
+        box.selectAll();
+        QTest::keyClicks(&box, QStringLiteral("12,5"));
+        QCOMPARE(box.value(), 12.5);
+        QCOMPARE(box.text(), QStringLiteral("12,5")); // not reformatted while typed
+        QCOMPARE(changed.count(), 3);                 // 1, 12, 12.5 ("12," is 12)
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.text(), QStringLiteral("12.50"));
+        box.selectAll();
+        QTest::keyClicks(&box, QStringLiteral("1,2,3"));
+        QCOMPARE(box.value(), 1.2); // "1,2" was readable on the way
+        QVERIFY(!box.isAcceptable());
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(refused.count(), 1);
+        QVERIFY(refused.at(0).at(0).toString().startsWith(QStringLiteral("\"1,2,3\" tutarı anlaşılamadı")));
+        QCOMPARE(box.text(), QStringLiteral("1,2,3"));
+        QVERIFY(!box.commit()); // told once for this text
+        QCOMPARE(refused.count(), 1);
+        QTest::keyClick(&box, Qt::Key_Return); // Enter tells again
+        QCOMPARE(refused.count(), 2);
+        QCOMPARE(box.value(), 1.2);
     }
 
     void amountBoxRangeAndReadOnly()

@@ -1,5 +1,6 @@
 #include "platform/grid/widgets.h"
 
+#include "platform/amounttext.h"
 #include "platform/numberformat.h"
 #include "platform/seams.h"
 
@@ -7,6 +8,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMovie>
@@ -26,12 +28,24 @@ namespace pel {
 AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent), m_pattern(QStringLiteral("#,###,##0.00"))
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(this, &QLineEdit::editingFinished, this, &AmountBox::commit);
+    connect(this, &QLineEdit::textEdited, this, &AmountBox::edited);
     show_();
+}
+
+void AmountBox::store(double v)
+{
+    if (!std::isfinite(v))
+        v = 0.0;
+    v = roundHalfAway(std::clamp(v, m_min, m_max), 2);
+    const bool changed = v != m_value;
+    m_value = v;
+    if (changed)
+        Q_EMIT valueChanged(m_value);
 }
 
 void AmountBox::setValue(double v)
 {
+    m_told.clear();
     if (!std::isfinite(v))
         v = 0.0;
     v = roundHalfAway(std::clamp(v, m_min, m_max), 2);
@@ -68,39 +82,49 @@ void AmountBox::show_()
         setText(t);
 }
 
-void AmountBox::commit()
+void AmountBox::edited()
+{
+    // The value follows the typing; a text that is no amount (yet) leaves it.
+    m_told.clear();
+    if (isReadOnly())
+        return;
+    const AmountReading r = readAmount(text(), m_locale, m_pattern);
+    if (r.ok)
+        store(r.value);
+}
+
+bool AmountBox::isAcceptable() const
+{
+    return isReadOnly() || readAmount(text(), m_locale, m_pattern).ok;
+}
+
+bool AmountBox::commit()
 {
     if (isReadOnly()) {
         show_();
-        return;
+        return true;
     }
-    if (text().trimmed().isEmpty()) {
-        setValue(0.0);
-        show_();
-        return;
-    }
-    const QString dec = m_locale.decimalPoint();
-    QString digits;
-    bool negative = false, any = false;
-    for (QChar ch : text()) {
-        if (ch.isDigit()) {
-            digits += QChar(u'0' + ch.digitValue());
-            any = true;
-        } else if (QString(ch) == dec) {
-            if (!digits.contains(QLatin1Char('.')))
-                digits += QLatin1Char('.');
-        } else if (ch == u'-' || ch == u'(') {
-            negative = true;
+    const AmountReading r = readAmount(text(), m_locale, m_pattern);
+    if (!r.ok) {
+        // Kept as typed for the user to correct; reported once per text.
+        if (m_told != text()) {
+            m_told = text();
+            Q_EMIT refused(r.error);
         }
+        return false;
     }
-    bool ok = false;
-    const double v = any ? digits.toDouble(&ok) : 0.0;
-    if (!ok) {
-        show_();
-        return;
-    }
-    setValue(negative ? -v : v);
+    setValue(r.value);
     show_();
+    return true;
+}
+
+void AmountBox::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        m_told.clear(); // Enter asks again
+        commit();
+    }
+    QLineEdit::keyPressEvent(e);
 }
 
 void AmountBox::focusOutEvent(QFocusEvent* e)

@@ -22,9 +22,11 @@ class QTimer;
 namespace pel {
 
 // An amount held with two decimals and always shown with its display
-// pattern ("#,###,##0.00" unless set), also while it is edited. Typed text
-// is read on Enter or when the box loses the focus; text that holds no
-// number brings the previous value back.
+// pattern ("#,###,##0.00" unless set). While the user types, the value
+// follows every readable text (pel::readAmount: "12,5" and "12.5" alike);
+// Enter or leaving the box shows the value in the pattern. A text that is
+// no amount keeps the previous value and stays as typed, and refused()
+// carries the message once for it.
 class AmountBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -37,22 +39,29 @@ public:
     // Values outside the range are read as the nearer bound.
     void setRange(double minimum, double maximum);
     void setNumberLocale(const QLocale& l);
-    // Reads the typed text now (as on Enter).
-    void commit();
+    // Reads the typed text now (as on Enter); false when it is no amount.
+    bool commit();
+    // Whether the text on show is the value (or is being typed and readable).
+    bool isAcceptable() const;
 
 Q_SIGNALS:
     void valueChanged(double value);
+    void refused(const QString& message);
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void show_();
+    void edited();
+    void store(double v);
     double m_value = 0.0;
     QString m_pattern;
     double m_min = -1e15;
     double m_max = 1e15;
     QLocale m_locale;
+    QString m_told; // the refused text already reported
 };
 
 // Whole-number spin box with a minimum and a maximum.
