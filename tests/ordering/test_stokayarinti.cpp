@@ -2,6 +2,7 @@
 // rights and the pictures.
 
 #include "ordering/stokayarinti.h"
+#include "platform/numberformat.h"
 #include "platform/seams.h"
 #include "remote/sunucuayarlari.h"
 
@@ -42,6 +43,19 @@ void oranlar(Tstokayarinti& d, double r1, double r2, double r3, double r4)
 class TestStokAyrinti : public QObject {
     Q_OBJECT
     QString eskiResimUrl;
+    QStringList toplanan;
+
+    // Messages are answered OK and collected; returns a view that follows them.
+    QStringList& mesajlariTopla()
+    {
+        toplanan.clear();
+        pel::setModalHook([this](QDialog& dlg) {
+            if (auto* l = dlg.findChild<QLabel*>(QStringLiteral("mesaj")))
+                toplanan << l->text();
+            return 1;
+        });
+        return toplanan;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -189,13 +203,20 @@ private Q_SLOTS:
         QCOMPARE(d->indtutar->isVisible(), gorunur);
     }
 
+    // F4 divides the price by 1.18 only where the price may be edited.
     void f4()
     {
+        QStringList& mesajlar = mesajlariTopla();
         Dlg d = yeni();
         d->kdvoran = 18;
         d->birimfiyat->setValue(100);
         d->show();
-        // Read-only boxes too: F4 acts whether or not the price may be edited.
+        QTest::keyRelease(d->geneltutar, Qt::Key_F4);
+        QTest::keyRelease(d->birimfiyat, Qt::Key_F4);
+        QCOMPARE(d->birimfiyat->value(), 100.0);
+        QCOMPARE(d->geneltutar->value(), 118.0);
+
+        d->FiyatDuzenlemeIzni(true);
         QTest::keyRelease(d->geneltutar, Qt::Key_F4);
         QCOMPARE(d->birimfiyat->value(), 84.75);
         QTest::keyRelease(d->edindirim2, Qt::Key_F4);
@@ -204,12 +225,140 @@ private Q_SLOTS:
         QVERIFY(d->isVisible());
 
         // A price being typed is the one divided.
-        d->FiyatDuzenlemeIzni(true);
         d->birimfiyat->selectAll();
         QTest::keyClicks(d->birimfiyat, "236");
         QTest::keyRelease(d->birimfiyat, Qt::Key_F4);
         QCOMPARE(d->birimfiyat->value(), 200.0);
         QCOMPARE(d->geneltutar->value(), 236.0);
+        QVERIFY(mesajlar.isEmpty());
+        pel::setModalHook({});
+    }
+
+    // A price or rate typed with either decimal sign, under Turkish or C
+    // settings, is the value; the amounts follow every key, before Enter.
+    void typedDecimalsAndAmountsFollowTyping_data()
+    {
+        QTest::addColumn<QString>("yerel");
+        QTest::addColumn<QString>("kutu");
+        QTest::addColumn<QString>("yazilan");
+        QTest::addColumn<double>("deger");
+        QTest::addColumn<double>("tutar");
+        for (const char* yerel : {"tr", "C"})
+            for (const char* yazilan : {"12.5", "12,5"}) {
+                QTest::addRow("%s rate %s", yerel, yazilan) << yerel << "edindirim1" << yazilan << 12.5 << 206.5;
+                QTest::addRow("%s price %s", yerel, yazilan) << yerel << "birimfiyat" << yazilan << 12.5 << 29.5;
+            }
+        QTest::newRow("tr grouped price") << "tr" << "birimfiyat" << "1.234,5" << 1234.5 << 2913.42;
+        QTest::newRow("C grouped price") << "C" << "birimfiyat" << "1,234.5" << 1234.5 << 2913.42;
+    }
+    void typedDecimalsAndAmountsFollowTyping()
+    {
+        QFETCH(QString, yerel);
+        QFETCH(QString, kutu);
+        QFETCH(QString, yazilan);
+        QFETCH(double, deger);
+        QFETCH(double, tutar);
+        const QLocale onceki;
+        QLocale::setDefault(yerel == u"tr" ? QLocale(QLocale::Turkish, QLocale::Turkey) : QLocale::c());
+        QStringList& mesajlar = mesajlariTopla();
+        Dlg d = yeni();
+        d->kdvoran = 18;
+        d->FiyatDuzenlemeIzni(true);
+        d->birimfiyat->setValue(100);
+        adetYaz(*d, QStringLiteral("2"));
+        d->show();
+        auto* k = d->findChild<pel::AmountBox*>(kutu);
+        k->setFocus();
+        k->selectAll();
+        QTest::keyClicks(k, yazilan);
+        QCOMPARE(k->value(), deger);
+        QCOMPARE(d->geneltutar->value(), tutar); // no Enter yet
+        QTest::mouseClick(d->ParcaliTus1, Qt::LeftButton);
+        QCOMPARE(d->result(), 1);
+        QCOMPARE(k->value(), deger);
+        QCOMPARE(k->text(), pel::formatFloat(deger, QStringLiteral("#,###,##0.00")));
+        QVERIFY(mesajlar.isEmpty());
+        pel::setModalHook({});
+        QLocale::setDefault(onceki);
+    }
+
+    // A text that is no amount is refused with a message; "add" stays
+    // closed and the value is not changed behind the user's back.
+    void unreadableAmountIsRefused()
+    {
+        const QLocale onceki;
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        QStringList& mesajlar = mesajlariTopla();
+        Dlg d = yeni();
+        d->kdvoran = 18;
+        d->FiyatDuzenlemeIzni(true);
+        d->birimfiyat->setValue(100);
+        d->edindirim1->setValue(5);
+        d->show();
+        d->edindirim1->setFocus();
+        d->edindirim1->selectAll();
+        QTest::keyClicks(d->edindirim1, QStringLiteral("1,2,5"));
+        QTest::mouseClick(d->ParcaliTus1, Qt::LeftButton);
+        QVERIFY(d->isVisible());
+        QCOMPARE(mesajlar.size(), 1);
+        QVERIFY(mesajlar.first().startsWith(QStringLiteral("\"1,2,5\" tutarı anlaşılamadı")));
+        QCOMPARE(d->edindirim1->text(), QStringLiteral("1,2,5"));
+        QCOMPARE(d->focusWidget(), d->edindirim1);
+        d->edindirim1->selectAll();
+        QTest::keyClicks(d->edindirim1, QStringLiteral("12.5"));
+        QTest::mouseClick(d->ParcaliTus1, Qt::LeftButton);
+        QCOMPARE(d->result(), 1);
+        QCOMPARE(d->edindirim1->value(), 12.5);
+        QCOMPARE(mesajlar.size(), 1);
+        pel::setModalHook({});
+        QLocale::setDefault(onceki);
+    }
+
+    // Quantity 0 or an empty quantity is not added: a message, the dialog
+    // stays open, and what is typed next is what the caller reads.
+    void quantityZeroOrEmptyIsNotAdded_data()
+    {
+        QTest::addColumn<QString>("yazilan");
+        QTest::addColumn<bool>("tusla"); // "Sipariş ekle" instead of Enter
+        QTest::addColumn<QString>("mesaj");
+        const QString sifir = QStringLiteral("Adet 1 ile 10000 arasında bir tam sayı olmalıdır !");
+        const QString bos = QStringLiteral("Lütfen adet giriniz !");
+        QTest::newRow("0 Enter") << "0" << false << sifir;
+        QTest::newRow("empty Enter") << "" << false << bos;
+        QTest::newRow("0 button") << "0" << true << sifir;
+        QTest::newRow("empty button") << "" << true << bos;
+    }
+    void quantityZeroOrEmptyIsNotAdded()
+    {
+        QFETCH(QString, yazilan);
+        QFETCH(bool, tusla);
+        QFETCH(QString, mesaj);
+        QStringList& mesajlar = mesajlariTopla();
+        Dlg d = yeni();
+        d->kdvoran = 18;
+        d->birimfiyat->setValue(100);
+        d->adet->setValue(5); // a basket line's quantity
+        d->show();
+        adetYaz(*d, yazilan);
+        QCOMPARE(d->geneltutar->value(), yazilan.isEmpty() ? 118.0 : 0.0);
+        const auto ekle = [&] {
+            if (tusla)
+                QTest::mouseClick(d->ParcaliTus1, Qt::LeftButton);
+            else
+                QTest::keyClick(d->adet, Qt::Key_Return);
+        };
+        ekle();
+        QVERIFY(d->isVisible());
+        QCOMPARE(mesajlar, QStringList{mesaj});
+        QCOMPARE(d->focusWidget(), d->adet);
+        adetYaz(*d, QStringLiteral("7"));
+        ekle();
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->result(), 1);
+        QCOMPARE(d->Miktar(), 7);
+        QCOMPARE(d->adet->value(), 7);
+        QCOMPARE(mesajlar.size(), 1);
+        pel::setModalHook({});
     }
 
     void sonuc_data()
