@@ -177,7 +177,9 @@ public:
     void HepsiniSil1Click();
     void Button2Click();
     void Button1Click();
-    bool SiparisGonder(qint32 KN, qint32 kt, qint32 td, const QString& mesaj);
+    // False when the order was not taken; `hata` then gets the server's own
+    // text of a refusal (empty for a lost connection or a plain refusal).
+    bool SiparisGonder(qint32 KN, qint32 kt, qint32 td, const QString& mesaj, QString* hata = nullptr);
 
     // A caption with a count: "12=Stok Listesi".
     static QString SayiliBaslik(qint64 sayi, const QString& ad);
@@ -223,6 +225,9 @@ private:
     void stokSayfasiKur();
     void sepetSayfasiKur();
     void sepetSecimleriniAyarla(qint32 secim);
+    // The basket caption and the five totals, from the lines on show.
+    void sepetOzetiniYaz();
+    int bekleyenSecim = -1; // a tick button pressed while the basket loads
     // A fresh copy of the identity record for one server call.
     std::unique_ptr<TSonucBilgisi> kimlikKopyasi() const;
     // The stock dialog for one item of `liste`: its picture, then the row found

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 pel::GridColumn kolon(const char* alan)
 {
@@ -214,6 +216,15 @@ void TForm1::sepetSayfasiKur()
         if (p == ssepet)
             Korumali([this] { ssepetShow(); });
     });
+    // Whenever other lines come to show (a reload after a change, a deletion
+    // or a sent order), the caption and the totals describe them.
+    connect(&sepet, &pel::LocalTable::contentReset, this, [this] { sepetOzetiniYaz(); });
+}
+
+void TForm1::sepetOzetiniYaz()
+{
+    sPageControl1->setCaption(ssepet, SayiliBaslik(sepet.rowCount(), QStringLiteral("Sepet")));
+    SepetToplamHesapla();
 }
 
 void TForm1::ssepetShow()
@@ -232,10 +243,17 @@ void TForm1::ssepetShow()
     const qint32 carino = sbilgi.CARINO();
     y.cagri = [carino](TServerMethods1Client& c) { return c.SepetVer2(carino); };
     y.bitti = [this](bool) {
-        sPageControl1->setCaption(ssepet, SayiliBaslik(sepet.rowCount(), QStringLiteral("Sepet")));
-        SepetToplamHesapla();
+        sepetOzetiniYaz();
         sepet.enableControls();
+        Button1->setEnabled(true);
+        // A tick button pressed during the load acts on the loaded lines.
+        if (bekleyenSecim >= 0) {
+            const qint32 secim = std::exchange(bekleyenSecim, -1);
+            sepetSecimleriniAyarla(secim);
+        }
     };
+    // "Gönder" waits for the lines it would send.
+    Button1->setEnabled(false);
     SekmeYukle(std::move(y));
 }
 
@@ -367,9 +385,12 @@ void TForm1::SecimKaydet(qint32 sirano, qint32 secim)
 
 void TForm1::sepetSecimleriniAyarla(qint32 secim)
 {
-    // While a load is under way its older lines would overwrite these ticks.
-    if (!cxGrid2->isEnabled())
+    // While a load is under way its lines would overwrite these ticks: the
+    // ticks are set when it ends.
+    if (!cxGrid2->isEnabled()) {
+        bekleyenSecim = secim;
         return;
+    }
     if (sepet.isOpen()) {
         const int sec = sepet.fieldIndex(u"SEC");
         const int sira = sepet.fieldIndex(u"SIRANO");
@@ -452,15 +473,20 @@ void TForm1::Button1Click()
     onay->Label3->setText(lbluyarbakiye->text());
     if (pel::execModal(*onay) != 1)
         return;
-    if (SiparisGonder(onay->KN, onay->kt, onay->td, onay->Aciklama())) {
+    QString hata;
+    if (SiparisGonder(onay->KN, onay->kt, onay->td, onay->Aciklama(), &hata)) {
         MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKSeti, mbOK);
         SepetGetir();
     } else {
-        MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKSeti, mbOK);
+        // The basket stays as it was; a refusal says why.
+        QString metin = QStringLiteral("Sipariş Göndermede Hata");
+        if (!hata.isEmpty())
+            metin += QStringLiteral("\n\n") + hata;
+        MesajGoster(metin, mtError, mbOKSeti, mbOK);
     }
 }
 
-bool TForm1::SiparisGonder(qint32 KN, qint32 kt, qint32 td, const QString& mesaj)
+bool TForm1::SiparisGonder(qint32 KN, qint32 kt, qint32 td, const QString& mesaj, QString* hata)
 {
     auto kopya = kimlikKopyasi();
     if (!BaglantiKontrol(bagc, 1))
@@ -469,7 +495,13 @@ bool TForm1::SiparisGonder(qint32 KN, qint32 kt, qint32 td, const QString& mesaj
     try {
         TServerMethods1Client c(bagc.DBXConnection());
         return c.SiparisKaydet(std::move(kopya), sbilgi.CARINO(), td, kt, mesaj, sbilgi.Sirano(), KN);
-    } catch (const std::exception&) {
+    } catch (const pel::Error& e) {
+        if (hata && e.kind() != kBaglantiHatasi)
+            *hata = e.text();
+        return false;
+    } catch (const std::exception& e) {
+        if (hata)
+            *hata = QString::fromLocal8Bit(e.what());
         return false;
     }
 }

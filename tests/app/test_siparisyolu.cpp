@@ -12,8 +12,12 @@
 #include "platform/numberformat.h"
 #include "platform/pagecontrol.h"
 #include "platform/seams.h"
+#include "app/sayfakurallari.h"
+#include "media/asyncresim.h"
 #include "remote/proxim.h"
+#include "remote/sunucuayarlari.h"
 #include "remote/utils.h"
+#include "server/magaza.h"
 #include "server/sunucudestek.h"
 #include "signin/girisform.h"
 #include "remote/sahtesunucu.h"
@@ -21,6 +25,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +36,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QTest>
 
 namespace {
@@ -49,6 +58,69 @@ int gorunurSatir(pel::GridView* g, const QVariant& anahtar)
     return -1;
 }
 
+// The identity record, the customer and the rest of a method's parameters as the client sent them.
+QJsonArray parametreler(const SahteIstek& i)
+{
+    return QJsonDocument::fromJson(i.govde).object().value(QStringLiteral("_parameters")).toArray();
+}
+
+// A proxy in front of the reference server that keeps every request.
+struct KayitliVekil {
+    SahteSunucu sahte;
+    explicit KayitliVekil(int hedefPort)
+    {
+        sahte.setIsleyici([hedefPort](const SahteIstek& i) {
+            pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), hedefPort);
+            const pelsrv::Cevap r = i.yontem == "POST" ? c.post(QString::fromLatin1(i.yol), i.govde)
+                                                       : c.get(QString::fromLatin1(i.yol));
+            return SahteCevap{r.durum, r.govde};
+        });
+        sahte.baslat();
+    }
+    QList<SahteIstek> istekler(const char* metot) const
+    {
+        QList<SahteIstek> l;
+        for (const SahteIstek& i : sahte.metotIstekleri())
+            if (i.metot() == metot)
+                l << i;
+        return l;
+    }
+};
+
+// Restores the default locale when the test ends, failed or not.
+struct YerelAyar {
+    QLocale onceki;
+    explicit YerelAyar(const QLocale& l) { QLocale::setDefault(l); }
+    ~YerelAyar() { QLocale::setDefault(onceki); }
+};
+
+pel::TableData oncekiSiparisler(TForm1& f)
+{
+    auto klon = f.bagc.CloneConnection();
+    klon->Open();
+    TServerMethods1Client c(klon->DBXConnection());
+    const pel::TableData* t = c.OncekiSiparisler(f.sbilgi.CARINO());
+    return t ? *t : pel::TableData();
+}
+
+pel::TableData siparisAyrintisi(TForm1& f, qint32 idno)
+{
+    auto klon = f.bagc.CloneConnection();
+    klon->Open();
+    TServerMethods1Client c(klon->DBXConnection());
+    const pel::TableData* t = c.SiparisAyrintisi2(f.sbilgi.CARINO(), idno);
+    return t ? *t : pel::TableData();
+}
+
+// Replaces a box's text by typing, as a user does.
+void yaz(QWidget* kutu, const QString& metin)
+{
+    kutu->setFocus();
+    QTest::keyClick(kutu, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(kutu, Qt::Key_Backspace);
+    QTest::keyClicks(kutu, metin);
+}
+
 pel::TableData tumSiparisler(TForm1& f, qint32 stokno)
 {
     auto klon = f.bagc.CloneConnection();
@@ -67,10 +139,14 @@ class TestSiparisYolu : public QObject {
     int soruCevabi = 6;                         // questions: Yes
     TSonucBilgisi kimlik;
 
-    std::unique_ptr<TForm1> mainWindow(const QString& cihaz = QStringLiteral("DEMO-MUSTERI"))
+    // `cari`: the customer a representative works for, written into the
+    // identity record as the customer selection does.
+    std::unique_ptr<TForm1> mainWindow(const QString& cihaz = QStringLiteral("DEMO-MUSTERI"), qint32 cari = 0)
     {
         auto c = server->istemci();
         kimlik = test::kimlikAl(*c, cihaz);
+        if (cari)
+            kimlik.SetCARINO(cari);
         pel::setModalHook([this](QDialog& d) {
             if (auto* g = qobject_cast<Tgirisform*>(&d)) {
                 g->Bilgim->Kopyala(kimlik);
@@ -121,6 +197,7 @@ class TestSiparisYolu : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        QLocale::setDefault(QLocale::c()); // amounts read "0.00" whatever the machine's settings
         server = std::make_unique<test::TestSunucusu>();
         SetBaglantiBeklemeKancasi([](std::chrono::milliseconds) {});
     }
@@ -185,9 +262,12 @@ private Q_SLOTS:
         QCOMPARE(f->sPageControl1->caption(f->sstoklistesi), QStringLiteral("Stok Listesi"));
     }
 
+    // A double click on an item opens "Sepete Ekle" with the item's picture
+    // from the server, or none, and the URL picture of that item.
     void itemPictureComesWithTheDialog()
     {
         auto f = mainWindow();
+        f->show();
         ara(*f, QStringLiteral("8690"));
         const int resim = f->stok.fieldIndex(u"RESIM");
         const int no = f->stok.fieldIndex(u"STOK_STOKNO");
@@ -195,12 +275,32 @@ private Q_SLOTS:
         for (int r = 0; r < f->stok.rowCount(); ++r)
             (f->stok.value(r, resim).toInt() == 1 ? resimli : resimsiz) = f->stok.value(r, no).toInt();
         QVERIFY(resimli > 0 && resimsiz > 0);
-        pel::PictureBox kutu;
-        f->ResimGetir(resimsiz, &kutu);
-        QVERIFY(kutu.picture().isNull());
-        f->ResimGetir(resimli, &kutu);
-        QVERIFY(!kutu.picture().isNull());
-        QVERIFY(dialogs.isEmpty());
+        const QString eskiResimUrl = ResimUrl;
+        ResimUrl = server->sunucu().webAdres() + QStringLiteral("resimgoster.ashx?id=");
+        const auto geriAl = qScopeGuard([&] { ResimUrl = eskiResimUrl; });
+        for (const qint32 stokno : {resimsiz, resimli}) {
+            bool acildi = false;
+            QImage gosterilen;
+            QString url;
+            dialogHandler = [&](QDialog& d) {
+                auto* s = qobject_cast<Tstokayarinti*>(&d);
+                if (!s)
+                    return 2;
+                d.show();
+                acildi = d.isVisible() && s->stokno == stokno;
+                gosterilen = s->Image1->picture();
+                url = s->AsyncResim1->Url();
+                QTest::mouseClick(s->ParcaliTus2, Qt::LeftButton); // "Vazgeç"
+                return d.result();
+            };
+            const int v = gorunurSatir(f->cxGrid1, stokno);
+            QVERIFY(v >= 0);
+            ciftTikla(f->cxGrid1);
+            QVERIFY(acildi);
+            QCOMPARE(gosterilen.isNull(), stokno == resimsiz);
+            QCOMPARE(url, ResimUrl + QString::number(stokno));
+        }
+        QCOMPARE(dialogs, (QStringList{QStringLiteral("Tstokayarinti"), QStringLiteral("Tstokayarinti")}));
         QVERIFY(!f->bagc.Connected());
     }
 
@@ -443,7 +543,8 @@ private Q_SLOTS:
         QCOMPARE(f->sepet.fieldValue(u"INDIRIMORANI2"), oranlar[1]);
     }
 
-    // Sign in, search, add with quantity 3, tick, send, confirm.
+    // Sign in, search, add with quantity 3, tick, send, confirm: the new
+    // order holds exactly that line with the chosen delivery, carrier and message.
     void orderRoadEndToEnd()
     {
         auto f = mainWindow();
@@ -462,8 +563,14 @@ private Q_SLOTS:
                 satir = v;
         }
         QVERIFY(satir >= 0);
-        const int oncekiSatirlar = tumSiparisler(*f, stokno).rowCount();
+        qint64 sonIdno = 0;
+        {
+            const pel::TableData once = oncekiSiparisler(*f);
+            for (int r = 0; r < once.rowCount(); ++r)
+                sonIdno = std::max<qint64>(sonIdno, once.value(r, once.fieldIndex(u"IDNO")).toLongLong());
+        }
 
+        QString teslim, kargoTuru, kargo;
         dialogHandler = [&](QDialog& d) {
             if (auto* s = qobject_cast<Tstokayarinti*>(&d)) {
                 d.show();
@@ -478,10 +585,14 @@ private Q_SLOTS:
                 o->boxkargo->click(0);
                 if (o->kargocombo->currentIndex() <= 0)
                     o->kargocombo->setCurrentIndex(1);
-                o->aciklamagir->setPlainText(QStringLiteral("Öğleden önce lütfen"));
+                teslim = o->teslimbox->itemText(o->teslimbox->itemIndex());
+                kargoTuru = o->boxkargo->itemText(0);
+                kargo = o->kargocombo->currentText();
+                o->aciklamagir->setFocus();
+                typeText(o->aciklamagir, QStringLiteral("Öğleden önce lütfen"));
                 if (!o->Label2->text().endsWith(QStringLiteral("Tutar    : ") + f->geneltoplaml->text()))
                     return 2;
-                o->Button1->click();
+                QTest::mouseClick(o->Button1, Qt::LeftButton);
                 return d.result();
             }
             return 2;
@@ -494,7 +605,7 @@ private Q_SLOTS:
 
         sepetiAc(*f);
         QCOMPARE(f->sPageControl1->caption(f->ssepet), QString::number(f->sepet.rowCount()) + QStringLiteral("=Sepet"));
-        f->Button5->click(); // only our line goes
+        QTest::mouseClick(f->Button5, Qt::LeftButton); // only our line goes
         secimiDegistir(*f, sirano);
         QVERIFY(f->sepet.locate(u"SIRANO", sirano));
         QCOMPARE(f->sepet.fieldValue(u"SEC").toInt(), 1);
@@ -507,32 +618,68 @@ private Q_SLOTS:
         secimiDegistir(*f, sirano);
 
         dialogs.clear();
-        f->Button1->click(); // "Gönder"
-        QCOMPARE(dialogs.first(), QStringLiteral("TONAYSIP"));
-        QCOMPARE(dialogs.last(), QStringLiteral("Siparişiniz Gönderildi !"));
+        QTest::mouseClick(f->Button1, Qt::LeftButton); // "Gönder"
+        QCOMPARE(dialogs, (QStringList{QStringLiteral("TONAYSIP"), QStringLiteral("Siparişiniz Gönderildi !")}));
         QVERIFY(!f->sepet.locate(u"STOKNO", stokno));
-        const pel::TableData sonra = tumSiparisler(*f, stokno);
-        QCOMPARE(sonra.rowCount(), oncekiSatirlar + 1);
-        double miktar3 = 0;
+        // the caption and the totals describe the lines left, none of them ticked
+        QCOMPARE(f->sPageControl1->caption(f->ssepet), QString::number(f->sepet.rowCount()) + QStringLiteral("=Sepet"));
+        for (QLabel* l : {f->aratoplaml, f->indiriml, f->nettutarl, f->vergil, f->geneltoplaml})
+            QCOMPARE(l->text(), QStringLiteral("0.00"));
+
+        // exactly one new order, with our line, delivery kind, cargo type, carrier and message
+        const pel::TableData sonra = oncekiSiparisler(*f);
+        QList<int> yeniler;
         for (int r = 0; r < sonra.rowCount(); ++r)
-            if (sonra.value(r, sonra.fieldIndex(u"MIKTAR")).toDouble() == 3.0)
-                ++miktar3;
-        QVERIFY(miktar3 >= 1);
+            if (sonra.value(r, sonra.fieldIndex(u"IDNO")).toLongLong() > sonIdno)
+                yeniler << r;
+        QCOMPARE(yeniler.size(), 1);
+        const int o = yeniler.first();
+        const auto alan = [&](const pel::TableData& t, int r, const char* ad) {
+            return t.value(r, t.fieldIndex(QString::fromLatin1(ad)));
+        };
+        QVERIFY(!teslim.isEmpty() && !kargoTuru.isEmpty() && !kargo.trimmed().isEmpty());
+        QCOMPARE(alan(sonra, o, "VERENINNOTU").toString(), QStringLiteral("Öğleden önce lütfen"));
+        QCOMPARE(alan(sonra, o, "TESLIM").toString(), teslim);
+        QCOMPARE(alan(sonra, o, "KARGO").toString(), kargoTuru);
+        QCOMPARE(alan(sonra, o, "KARGOADI").toString(), kargo);
+        const pel::TableData satirlar = siparisAyrintisi(*f, alan(sonra, o, "IDNO").toInt());
+        QCOMPARE(satirlar.rowCount(), 1);
+        QCOMPARE(alan(satirlar, 0, "STOKNO").toInt(), stokno);
+        QCOMPARE(alan(satirlar, 0, "MIKTAR").toDouble(), 3.0);
     }
 
+    // "Hepsini Seç" and "Seçimleri Kaldır" pressed while the basket loads
+    // act on the loaded lines, here and on the server; "Gönder" waits.
+    void tickButtonsWaitForARunningLoad_data()
+    {
+        QTest::addColumn<bool>("hepsini");
+        QTest::newRow("Hepsini Seç") << true;
+        QTest::newRow("Seçimleri Kaldır") << false;
+    }
     void tickButtonsWaitForARunningLoad()
     {
+        QFETCH(bool, hepsini);
         auto f = mainWindow();
+        f->show();
         sepetiAc(*f);
         QVERIFY(f->sepet.rowCount() > 0);
-        f->Button5->click(); // "Seçimleri Kaldır"
-        QVERIFY(!SeciliVarmi(f->sepet));
+        QTest::mouseClick(hepsini ? f->Button5 : f->Button4, Qt::LeftButton);
         f->ssepetShow();
-        f->Button4->click(); // "Hepsini Seç" while the lines are being loaded
+        QVERIFY(!f->cxGrid2->isEnabled());
+        QVERIFY(!f->Button1->isEnabled());
+        QTest::mouseClick(hepsini ? f->Button4 : f->Button5, Qt::LeftButton); // during the load
         QTRY_VERIFY_WITH_TIMEOUT(f->cxGrid2->isEnabled() && f->gifsepet->isHidden(), 20000);
-        QVERIFY(!SeciliVarmi(f->sepet));
+        QVERIFY(f->Button1->isEnabled());
+        const auto isaretli = [&f] {
+            int n = 0;
+            for (int r = 0; r < f->sepet.rowCount(); ++r)
+                n += f->sepet.value(r, f->sepet.fieldIndex(u"SEC")).toInt();
+            return n;
+        };
+        QCOMPARE(isaretli(), hepsini ? f->sepet.rowCount() : 0);
+        QCOMPARE(f->geneltoplaml->text(), pel::formatFloat(sayfa::SepetToplami(f->sepet).genel, kTutarBicimi));
         f->SepetGetir();
-        QVERIFY(!SeciliVarmi(f->sepet)); // nor on the server
+        QCOMPARE(isaretli(), hepsini ? f->sepet.rowCount() : 0); // on the server too
     }
 
     void failedSendKeepsTheBasket()
@@ -561,6 +708,162 @@ private Q_SLOTS:
         QCOMPARE(f->sepet.rowCount(), satirlar); // nothing was ordered
     }
 
+    // A refusal of the server's (here: a basket line that cannot be taken
+    // off during the send) shows its own text; the basket stays as it was.
+    void refusedOrderShowsTheServersText()
+    {
+        auto f = mainWindow();
+        f->show();
+        sepetiAc(*f);
+        QTest::mouseClick(f->Button4, Qt::LeftButton); // "Hepsini Seç"
+        const int satirlar = f->sepet.rowCount();
+        QVERIFY(satirlar > 0);
+        const QString genel = f->geneltoplaml->text();
+        const QString baslik = f->sPageControl1->caption(f->ssepet);
+        QSqlDatabase db = server->magaza().db();
+        pelsrv::calistir(db, QStringLiteral("CREATE TRIGGER sepet_kilitli BEFORE DELETE ON sepet "
+                                            "BEGIN SELECT RAISE(IGNORE); END"));
+        const auto kaldir = qScopeGuard([&] {
+            pelsrv::calistir(db, QStringLiteral("DROP TRIGGER IF EXISTS sepet_kilitli"));
+            server->magaza().baglantiKapat();
+        });
+        dialogHandler = [&](QDialog& d) {
+            auto* o = qobject_cast<TONAYSIP*>(&d);
+            if (!o)
+                return 2;
+            o->boxkargo->click(o->boxkargo->count() - 1); // one carrier: chosen at once
+            QTest::mouseClick(o->Button1, Qt::LeftButton);
+            return d.result();
+        };
+        dialogs.clear();
+        QTest::mouseClick(f->Button1, Qt::LeftButton);
+        QCOMPARE(dialogs, (QStringList{QStringLiteral("TONAYSIP"),
+                                       QStringLiteral("Sipariş Göndermede Hata\n\n"
+                                                      "Sepet satırı sipariş sırasında değişti.")}));
+        QCOMPARE(f->sepet.rowCount(), satirlar);
+        QCOMPARE(f->geneltoplaml->text(), genel);
+        QCOMPARE(f->sPageControl1->caption(f->ssepet), baslik);
+        f->SepetGetir();
+        QCOMPARE(f->sepet.rowCount(), satirlar); // nothing was ordered
+        QVERIFY(SeciliVarmi(f->sepet));
+    }
+
+    // A representative with price rights (kind 2) working for a customer:
+    // the typed price and rates reach the server exactly, with either
+    // decimal sign under Turkish settings; a line change sends stokno 0 and
+    // the line's stored rates with the typed quantity and price.
+    void representativeSendsWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("isaret");
+        QTest::newRow("comma") << ",";
+        QTest::newRow("point") << ".";
+    }
+    void representativeSendsWhatIsTyped()
+    {
+        QFETCH(QString, isaret);
+        const auto ondalik = [&](const char* m) { return QString::fromLatin1(m).replace(u'#', isaret); };
+        YerelAyar tr(QLocale(QLocale::Turkish, QLocale::Turkey));
+        constexpr qint32 kCari = 7;
+        auto f = mainWindow(QStringLiteral("DEMO-TEMSILCI2"), kCari);
+        QCOMPARE(f->sbilgi.MusteriTipi(), 2);
+        QCOMPARE(f->sbilgi.CARINO(), kCari);
+        KayitliVekil vekil(server->sunucu().port());
+        f->bagc.SetParam(u"Port", QString::number(vekil.sahte.port()));
+        f->show();
+        f->SepetGetir();
+        ara(*f, QStringLiteral("fren"));
+        qint32 stokno = 0;
+        for (int v = 0; v < f->cxGrid1->rowCount() && stokno == 0; ++v) {
+            f->cxGrid1->setFocusedRow(v);
+            if (!f->sepet.locate(u"STOKNO", f->cxGrid1->keyValue()))
+                stokno = f->cxGrid1->keyValue().toInt();
+        }
+        QVERIFY(stokno > 0);
+
+        // Add: quantity 4, price 150,75, rates 12,5 and 2,5 as typed.
+        dialogHandler = [&](QDialog& d) {
+            auto* s = qobject_cast<Tstokayarinti*>(&d);
+            if (!s)
+                return 2;
+            d.show();
+            if (s->birimfiyat->isReadOnly() || !s->GridPanel2->isVisible())
+                return 2;
+            yaz(s->birimfiyat, ondalik("150#75"));
+            yaz(s->edindirim1, ondalik("12#5"));
+            yaz(s->edindirim2, ondalik("2#5"));
+            yaz(s->edindirim3, QStringLiteral("0"));
+            yaz(s->edindirim4, QStringLiteral("0"));
+            yaz(s->adet, QStringLiteral("4"));
+            QTest::keyClick(s->adet, Qt::Key_Return);
+            return d.result();
+        };
+        QVERIFY(gorunurSatir(f->cxGrid1, stokno) >= 0);
+        ciftTikla(f->cxGrid1);
+        QCOMPARE(dialogs.count(QStringLiteral("Tstokayarinti")), 1);
+        const QList<SahteIstek> ekle = vekil.istekler("SepetEkle2");
+        QCOMPARE(ekle.size(), 1);
+        const QJsonArray e = parametreler(ekle.first());
+        QCOMPARE(e.size(), 14);
+        QCOMPARE(e[1].toInt(), kCari);
+        QCOMPARE(e[2].toInt(), stokno);
+        QCOMPARE(e[5].toDouble(), 4.0);    // miktar
+        QCOMPARE(e[7].toDouble(), 150.75); // fiyat
+        QCOMPARE(e[8].toDouble(), 12.5);   // ind1
+        QCOMPARE(e[11].toDouble(), 2.5);   // ind2
+        QCOMPARE(e[12].toDouble(), 0.0);
+        QCOMPARE(e[13].toDouble(), 0.0);
+        QVERIFY(f->sepet.locate(u"STOKNO", stokno));
+        const qint32 sirano = f->sepet.fieldValue(u"SIRANO").toInt();
+        QCOMPARE(f->sepet.fieldValue(u"MIKTAR").toDouble(), 4.0);
+        QCOMPARE(f->sepet.fieldValue(u"BIRIMFIYAT").toDouble(), 150.75);
+        QCOMPARE(f->sepet.fieldValue(u"INDIRIMORANI1").toDouble(), 12.5);
+        QCOMPARE(f->sepet.fieldValue(u"INDIRIMORANI2").toDouble(), 2.5);
+
+        // Change the line on the basket page: quantity 6, price 99,9; a
+        // changed rate is not sent, the stored ones are.
+        int gosterilenAdet = 0;
+        double gosterilenFiyat = 0, gosterilenOran = 0;
+        dialogHandler = [&](QDialog& d) {
+            auto* s = qobject_cast<Tstokayarinti*>(&d);
+            if (!s)
+                return 2;
+            d.show();
+            gosterilenAdet = s->adet->value();
+            gosterilenFiyat = s->birimfiyat->value();
+            gosterilenOran = s->edindirim1->value();
+            yaz(s->adet, QStringLiteral("6"));
+            yaz(s->birimfiyat, ondalik("99#9"));
+            yaz(s->edindirim1, QStringLiteral("40"));
+            QTest::mouseClick(s->ParcaliTus1, Qt::LeftButton);
+            return d.result();
+        };
+        sepetiAc(*f);
+        QVERIFY(gorunurSatir(f->cxGrid2, sirano) >= 0);
+        f->cxGrid2->setFocusedColumn(f->cxGrid2->columnIndex(u"cxGridDBTableView1BARKOD"));
+        ciftTikla(f->cxGrid2);
+        QCOMPARE(dialogs.count(QStringLiteral("Tstokayarinti")), 2);
+        QCOMPARE(gosterilenAdet, 4);
+        QCOMPARE(gosterilenFiyat, 150.75);
+        QCOMPARE(gosterilenOran, 12.5);
+        const QList<SahteIstek> degistir = vekil.istekler("SepetGuncelle2");
+        QCOMPARE(degistir.size(), 1);
+        const QJsonArray g = parametreler(degistir.first());
+        QCOMPARE(g.size(), 14);
+        QCOMPARE(g[1].toInt(), kCari);
+        QCOMPARE(g[2].toInt(), 0);        // stokno
+        QCOMPARE(g[5].toDouble(), 6.0);   // miktar
+        QCOMPARE(g[7].toDouble(), 99.9);  // fiyat
+        QCOMPARE(g[8].toDouble(), 12.5);  // ind1: the stored rate
+        QCOMPARE(g[10].toInt(), sirano);  // _sepetsirano
+        QCOMPARE(g[11].toDouble(), 2.5);  // ind2
+        QVERIFY(f->sepet.locate(u"SIRANO", sirano));
+        QCOMPARE(f->sepet.fieldValue(u"MIKTAR").toDouble(), 6.0);
+        QCOMPARE(f->sepet.fieldValue(u"BIRIMFIYAT").toDouble(), 99.9);
+        QCOMPARE(f->sepet.fieldValue(u"INDIRIMORANI1").toDouble(), 12.5);
+        QCOMPARE(f->sepet.fieldValue(u"INDIRIMORANI2").toDouble(), 2.5);
+        QCOMPARE(f->sepet.fieldValue(u"STOKNO").toInt(), stokno);
+    }
+
     // Runs last: it empties the demo customer's basket.
     void deletingLinesAsksFirst()
     {
@@ -579,11 +882,22 @@ private Q_SLOTS:
 
         soruCevabi = 6;
         dialogs.clear();
+        QTest::mouseClick(f->Button4, Qt::LeftButton); // "Hepsini Seç": every line in the totals
+        const QString oncekiGenel = f->geneltoplaml->text();
         f->cxGrid2->setFocusedRow(0);
         f->SatrSil1->trigger();
         QCOMPARE(dialogs.last(), QStringLiteral("Satır silindi !"));
         QCOMPARE(f->sepet.rowCount(), satirlar - 1);
         QVERIFY(!f->sepet.locate(u"SIRANO", sirano));
+        // the caption and the totals describe the lines left
+        QCOMPARE(f->sPageControl1->caption(f->ssepet), QString::number(satirlar - 1) + QStringLiteral("=Sepet"));
+        const sayfa::TSepetToplami t = sayfa::SepetToplami(f->sepet);
+        QVERIFY(f->geneltoplaml->text() != oncekiGenel);
+        QCOMPARE(f->aratoplaml->text(), pel::formatFloat(t.toplam, kTutarBicimi));
+        QCOMPARE(f->indiriml->text(), pel::formatFloat(t.indirim, kTutarBicimi));
+        QCOMPARE(f->nettutarl->text(), pel::formatFloat(t.ara, kTutarBicimi));
+        QCOMPARE(f->vergil->text(), pel::formatFloat(t.vergi, kTutarBicimi));
+        QCOMPARE(f->geneltoplaml->text(), pel::formatFloat(t.genel, kTutarBicimi));
 
         soruCevabi = 7;
         dialogs.clear();
@@ -596,6 +910,8 @@ private Q_SLOTS:
         f->HepsiniSil1->trigger();
         QCOMPARE(dialogs.last(), QStringLiteral("Sepet Silindi !"));
         QCOMPARE(f->sepet.rowCount(), 0);
+        QCOMPARE(f->sPageControl1->caption(f->ssepet), QStringLiteral("0=Sepet"));
+        QCOMPARE(f->geneltoplaml->text(), QStringLiteral("0.00"));
 
         dialogs.clear();
         f->HepsiniSil1->trigger(); // an empty basket: not even the question
