@@ -7,6 +7,7 @@
 #include "remote/utils.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,18 +20,41 @@
 
 namespace {
 
+// Whether every character of the summary takes the same width in `f`, the
+// Turkish letters included (a face without them borrows from another one).
+bool esitGenislikli(const QFont& f)
+{
+    const QFontMetricsF olcu(f);
+    const qreal w = olcu.horizontalAdvance(QStringLiteral("W"));
+    for (const QString& c : {QStringLiteral(" "), QStringLiteral("i"), QStringLiteral("ı"),
+                             QStringLiteral(":"), QStringLiteral("Ş"), QStringLiteral("0")})
+        if (qAbs(olcu.horizontalAdvance(c) - w) > 0.01)
+            return false;
+    return w > 0;
+}
+
 QFont sabitAralikli(QFont f, int piksel)
 {
-    // Courier New where it exists (Windows), else the system's fixed font,
-    // so that the summary's colons line up.
-    const QString courier = QStringLiteral("Courier New");
-    f.setFamilies({QFontDatabase::hasFamily(courier) ? courier
-                                                     : QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    // Courier New where it exists (Windows), else a fixed-pitch face that is
+    // there, so that the summary's colons line up.
     f.setStyleHint(QFont::Monospace);
     f.setFixedPitch(true);
     if (piksel > 0)
         f.setPixelSize(piksel);
     f.setBold(true);
+    const QStringList adaylar{QStringLiteral("Courier New"),
+                              QFontDatabase::systemFont(QFontDatabase::FixedFont).family(),
+                              QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                              QStringLiteral("Noto Sans Mono"), QStringLiteral("Nimbus Mono PS"),
+                              QStringLiteral("monospace")};
+    for (const QString& aile : adaylar) {
+        if (aile != u"monospace" && !QFontDatabase::hasFamily(aile))
+            continue;
+        f.setFamilies({aile});
+        if (esitGenislikli(f))
+            return f;
+    }
+    f.setFamilies({adaylar[1]});
     return f;
 }
 

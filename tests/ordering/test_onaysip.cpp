@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTest>
 
 #include <map>
@@ -181,10 +181,20 @@ private Q_SLOTS:
         QVERIFY(!d->kargocombo->isEditable());
         QVERIFY(!b.Connected()); // the kinds came over a copy
 
-        // a fixed-pitch face that really is there, so the colons line up
-        QVERIFY(QFontInfo(d->Label2->font()).fixedPitch());
+        // the summary's three colons share one x, whatever fonts the machine has
+        const QStringList satirlar = d->Label2->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(satirlar.size(), 3);
+        const QFontMetricsF olcu(d->Label2->font());
+        QList<qreal> iknokta;
+        for (const QString& satir : satirlar) {
+            const qsizetype i = satir.indexOf(u':');
+            QVERIFY(i > 0);
+            iknokta << olcu.horizontalAdvance(satir.left(i));
+        }
+        QVERIFY2(qAbs(iknokta[0] - iknokta[1]) < 0.5 && qAbs(iknokta[0] - iknokta[2]) < 0.5,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(iknokta[0]).arg(iknokta[1]).arg(iknokta[2])));
         QCOMPARE(d->Label2->font().pixelSize(), 16);
-        QVERIFY(d->Label2->font().bold() && d->Label2->font().fixedPitch());
+        QVERIFY(d->Label2->font().bold());
         QVERIFY(d->Label3->font().bold() && d->Label3->font().fixedPitch() && d->Label3->wordWrap());
         QCOMPARE(d->Label1->text(), QStringLiteral("Yukarıda bilgileri verilen siparişi onaylıyor musunuz ?"));
         QCOMPARE(d->Label1->font().pixelSize(), 20);
