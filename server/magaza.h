@@ -36,7 +36,7 @@ public:
     const QString& dosya() const { return m_dosya; }
 
     // Largest number of rows one stock search answers.
-    int aramaSiniri = 2000;
+    int aramaSiniri = 50000;
     quint64 no() const { return m_no; }
 
     // This thread's connection to the store (opened on first use).

@@ -134,12 +134,15 @@ pel::TableData Metotlar::StokHareketVer(qint32 carino, qint32 stokno)
         const double miktar = s.sayi(4), birim = s.sayi(5), kdv = s.sayi(8), masraf = s.sayi(9);
         const double r[4] = {s.sayi(6), s.sayi(7), 0, 0};
         const Tutarlar u = hesapla(miktar, birim, r, kdv);
+        // A return counts against: its quantity and its amounts are negative,
+        // its unit prices stay prices.
         const double isaret = s.tamsayi(13) ? -1.0 : 1.0;
         Satir(t) << s.metin(0) << s.sayi(1) << s.metin(2) << QStringLiteral("PLM") << s.tamsayi(3)
-                 << isaret * miktar << birim << u.vergi << u.tutar << r[0] << r[1] << 0.0 << 0.0
-                 << 0.0 << 0.0 << 0.0 << 0.0 << u.indirim << masraf << 0.0 << masraf << u.netBirim
-                 << u.net << s.tamsayi(10) << s.metin(11) << yuvarla2(u.netBirim * (1 + kdv / 100))
-                 << yuvarla2(u.net + u.vergi) << s.metin(12);
+                 << isaret * miktar << birim << isaret * u.vergi << isaret * u.tutar << r[0] << r[1]
+                 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << isaret * u.indirim << masraf << 0.0
+                 << masraf << u.netBirim << isaret * u.net << s.tamsayi(10) << s.metin(11)
+                 << yuvarla2(u.netBirim * (1 + kdv / 100)) << isaret * yuvarla2(u.net + u.vergi)
+                 << s.metin(12);
     }
     return t;
 }

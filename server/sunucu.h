@@ -31,7 +31,7 @@ struct SunucuAyarlari {
     bool bosIseDoldur = true;
     int ornekStokAdedi = 20000;
     size_t istekSiniri = 8 * 1024 * 1024; // largest request body in bytes
-    int aramaSiniri = 2000;                // largest stock search answer in rows
+    int aramaSiniri = 50000;               // largest stock search answer in rows
 };
 
 class PelmoraSunucu {

@@ -1,6 +1,7 @@
 #include "hareketstok.h"
 
 #include "platform/grid/gridview.h"
+#include "remote/utils.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -105,6 +106,7 @@ Thareket_stok* Thareket_stok::Ac(QWidget* owner, const pel::TableData& tablo)
     // QDialog centres itself on its owner when shown
     f->cxGrid1->beginUpdate();
     f->har.replaceContent(tablo);
+    SayiBicimiVer(f->har); // amounts in the two-decimal amount format
     f->cxGrid1->endUpdate();
     return f;
 }

@@ -117,6 +117,33 @@ private Q_SLOTS:
         }
     }
 
+    // Every amount and its footer average in the amount format, two decimals
+    // (not "20.728,6"), under Turkish and C settings alike.
+    void amountsShowTwoDecimals_data()
+    {
+        QTest::addColumn<QString>("yerel");
+        QTest::addColumn<QString>("tutar");
+        QTest::addColumn<QString>("ortalama");
+        QTest::newRow("tr") << "tr" << "20.728,60" << "10.358,30";
+        QTest::newRow("C") << "C" << "20,728.60" << "10,358.30";
+    }
+    void amountsShowTwoDecimals()
+    {
+        QFETCH(QString, yerel);
+        QFETCH(QString, tutar);
+        QFETCH(QString, ortalama);
+        const QLocale onceki;
+        QLocale::setDefault(yerel == u"tr" ? QLocale(QLocale::Turkish, QLocale::Turkey) : QLocale::c());
+        std::unique_ptr<Thareket_stok> f(
+            Thareket_stok::Ac(nullptr, hareketler({{3, 6909.5, 20728.6, 8153.21, 24459.63},
+                                                   {-1, 12, -12, 14.16, -14.16}})));
+        QLocale::setDefault(onceki);
+        pel::GridView* g = f->cxGrid1;
+        const int net = g->columnIndex(u"NETTLTUTAR");
+        QCOMPARE(g->cellText(0, net), tutar);
+        QCOMPARE(g->footerText(net), ortalama);
+    }
+
     void holdsTheGivenTableAndToleratesAbsentColumns()
     {
         const pel::TableData t = hareketler({{4, 12.5, 50, 14.75, 59}, {-1, 12, -12, 14.16, -14.16}});

@@ -336,6 +336,31 @@ private Q_SLOTS:
         QCOMPARE(tablo(*m_c, QStringLiteral("StokAraGetir"), bos).rowCount(), 0);
     }
 
+    // A return is negative in its quantity and in all its amounts, its unit
+    // prices stay positive; deliveries are positive throughout.
+    void stokHareketleriIadeleriEksiGosterir()
+    {
+        QSqlQuery q(m_s->magaza().db());
+        QVERIFY(q.exec(QStringLiteral(
+            "SELECT e.carino, f.stokno FROM faturasatirlari f JOIN ekstre e ON e.idno = f.idno "
+            "GROUP BY e.carino, f.stokno HAVING SUM(e.alacak > 0) > 0 AND SUM(e.alacak <= 0) > 0 LIMIT 1")));
+        QVERIFY2(q.next(), "the demo store has an item both delivered and returned");
+        const pel::TableData t = iki(*m_c, "StokHareketVer", q.value(0).toInt(), q.value(1).toInt());
+        m_s->magaza().baglantiKapat();
+        int iadeler = 0, teslimler = 0;
+        for (int r = 0; r < t.rowCount(); ++r) {
+            const auto deger = [&](const char* ad) { return t.numberAt(r, test::sutun(t, ad)); };
+            const double isaret = deger("MIKTAR") < 0 ? -1 : 1;
+            (isaret < 0 ? iadeler : teslimler)++;
+            for (const char* tutar : {"TLVERGI", "TLTUTAR", "TOPLAMINDIRIM", "NETTLTUTAR", "KDVDAHILTUTAR"})
+                QVERIFY2(isaret * deger(tutar) >= 0, tutar);
+            QVERIFY(deger("NETTLTUTAR") != 0);
+            for (const char* fiyat : {"TLBIRIMFIYAT", "NETBIRIMFIYAT", "KDVDAHILBIRIMFIYAT"})
+                QVERIFY2(deger(fiyat) > 0, fiyat);
+        }
+        QVERIFY(iadeler > 0 && teslimler > 0);
+    }
+
     void kampanyasizMusteriKampanyaFiyatiGormez()
     {
         const TSonucBilgisi k = test::kimlikAl(*m_c, QStringLiteral("DEMO-KAMPANYASIZ"));
