@@ -121,14 +121,6 @@ void yaz(QWidget* kutu, const QString& metin)
     QTest::keyClicks(kutu, metin);
 }
 
-pel::TableData tumSiparisler(TForm1& f, qint32 stokno)
-{
-    auto klon = f.bagc.CloneConnection();
-    klon->Open();
-    TServerMethods1Client c(klon->DBXConnection());
-    const pel::TableData* t = c.TumSiparislerVer(f.sbilgi.CARINO(), stokno);
-    return t ? *t : pel::TableData();
-}
 } // namespace
 
 class TestSiparisYolu : public QObject {
