@@ -130,7 +130,8 @@ void AmountBox::keyPressEvent(QKeyEvent* e)
 void AmountBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    commit();
+    if (window()->isVisible()) // a window closing has nothing more to read
+        commit();
 }
 
 // --------------------------------------------------------------- GifPicture
