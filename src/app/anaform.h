@@ -21,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TServerMethods1Client;
+class Tbakiyesiparisler;
 class Tstokayarinti;
 
 namespace pel {
@@ -126,6 +127,23 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
+    // Previous-orders page.
+    pel::LocalTable ONCEKILER;
+    pel::GridView* cxGrid3 = nullptr;
+    QMenu* poponceki = nullptr;
+    QAction* S1 = nullptr;                   // "Siparişi İncele"
+    QAction* SipariBakiyeleriniz1 = nullptr; // "Sipariş Bakiyeleriniz"
+    QAction* T1 = nullptr;                   // "Tüm Siparişler"
+
+    // Statement page.
+    pel::LocalTable EKSTRE;
+    pel::GridView* cxGrid5 = nullptr;
+    QMenu* popekstre = nullptr;
+    QAction* H1 = nullptr; // "Hareket İncele"
+
+    // Balances page: the embedded balances window while the page is shown.
+    Tbakiyesiparisler* benimbakiyesiparisler = nullptr;
+
     // Legend and scrolling-text strip.
     QWidget* Panel3;
     QWidget* Panel5;
@@ -179,6 +197,28 @@ public:
     void Button1Click();
     bool SiparisGonder(qint32 KN, qint32 kt, qint32 td, const QString& mesaj);
 
+    // Previous orders.
+    void soncekiShow();
+    void S1Click(); // also a double click
+    void SiparisSatirlariGetir(pel::LocalTable& liste, qint32 siparisNo);
+    void SiparisDipGetir(TSiparisDipAyrinti& dip, qint32 siparisNo);
+    void BakiyeSiparisleriAc();
+    void T1Click();
+
+    // Statement.
+    void sccariekstreShow();
+    void H1Click(); // also a double click
+    void FaturaAc(qint32 evrakNo);
+    void FaturaYukle(pel::LocalTable& liste, qint32 evrakNo);
+    void FaturaAltYukle(pel::LocalTable& liste, qint32 evrakNo);
+    void TahsilatAc(qint32 evrakNo);
+    // Fills `liste`; returns the card-payment number (0: none, or no connection).
+    qint32 TahsilatYukle(pel::LocalTable& liste, qint32 evrakNo);
+
+    // Balances.
+    void sTabbakiyelerShow();
+    void sTabbakiyelerHide();
+
     // A caption with a count: "12=Stok Listesi".
     static QString SayiliBaslik(qint64 sayi, const QString& ad);
 
@@ -222,6 +262,9 @@ private:
     QWidget* sayfaOlustur(const char* ad);
     void stokSayfasiKur();
     void sepetSayfasiKur();
+    void oncekiSayfasiKur();
+    void ekstreSayfasiKur();
+    void bakiyeSayfasiKur();
     void sepetSecimleriniAyarla(qint32 secim);
     // A fresh copy of the identity record for one server call.
     std::unique_ptr<TSonucBilgisi> kimlikKopyasi() const;
