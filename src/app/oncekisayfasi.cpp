@@ -95,6 +95,9 @@ void TForm1::soncekiShow()
     };
     y.bitti = [this](bool) {
         cxGrid3->bestFitAll();
+        // room for the bold text of the selected row
+        for (int c : cxGrid3->visibleColumns())
+            cxGrid3->setColumnWidth(c, cxGrid3->columnWidth(c) * 11 / 10 + 4);
         for (const char* ad : {"cxGridDBTableView2VERENINNOTU", "cxGridDBTableView2ALANNOTU"})
             cxGrid3->setColumnWidth(cxGrid3->columnIndex(QString::fromLatin1(ad)), 200);
     };

@@ -99,7 +99,7 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget* owner) : QDialog(owner)
     cxGrid2->setWidthRule(pel::WidthRule::FillWidth);
 
     auto* alt = new QWidget(this);
-    alt->setObjectName(QStringLiteral("Panel1"));
+    alt->setObjectName(QStringLiteral("faturaAltPaneli"));
     auto* satir = new QHBoxLayout(alt);
     satir->setContentsMargins(4, 4, 4, 4);
 

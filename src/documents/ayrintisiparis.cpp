@@ -84,6 +84,7 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner) : QDialog(owner)
     cxGrid2->setGroupingAllowed(false);
     cxGrid2->setFilterButtons(true);
     cxGrid2->setTable(&sepet);
+    connect(cxGrid2, &pel::GridView::resized, this, [this] { SayilariSigdir(*cxGrid2, u"cxGridDBTableView1STOKADI"); });
     cxGrid2->setWidthRule(pel::WidthRule::Weighted);
 
     Panel1 = new TSiparisDipPaneli(this);
@@ -128,6 +129,7 @@ void Tayrinti_siparis::SepetHesapla()
     cxGrid2->beginUpdate();
     Panel1->ToplamYaz(SiparisToplami(sepet));
     cxGrid2->endUpdate();
+    SayilariSigdir(*cxGrid2, u"cxGridDBTableView1STOKADI");
     Panel1->DipYaz(asagi);
     _bizim->setPlainText(AlaninNotu(asagi.BizimMesaj(), asagi.SaticiNotu()));
 

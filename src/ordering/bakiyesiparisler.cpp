@@ -128,6 +128,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner) : QDialog(owner)
     cxGrid2->setGroupingAllowed(false);
     cxGrid2->setFilterButtons(true);
     cxGrid2->setTable(&bakiyesepet);
+    connect(cxGrid2, &pel::GridView::resized, this, [this] { SayilariSigdir(*cxGrid2, u"cxGridDBTableView1STOKADI"); });
     cxGrid2->setWidthRule(pel::WidthRule::WeightedScreenTest);
     connect(cxGrid2, &pel::GridView::focusedRowChanged, this, [this](int satir) {
         if (satir >= 0)
@@ -246,6 +247,7 @@ void Tbakiyesiparisler::BakiyeAlalim()
     SayiBicimiVer(bakiyesepet);
     bakiyesepet.enableControls();
     cxGrid2->endUpdate();
+    SayilariSigdir(*cxGrid2, u"cxGridDBTableView1STOKADI");
     ToplamlariYaz();
 }
 

@@ -1,5 +1,6 @@
 #include "siparisdipi.h"
 
+#include "platform/grid/gridview.h"
 #include "platform/numberformat.h"
 #include "remote/baglantiu.h"
 #include "remote/utils.h"
@@ -10,7 +11,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QLabel* degerEtiketi(QWidget* ust, const char* ad)
@@ -33,9 +37,37 @@ QPlainTextEdit* notKutusu(QWidget* ust, const char* ad)
 }
 } // namespace
 
+void SayilariSigdir(pel::GridView& grid, QStringView metinSutunu, int enAzMetin)
+{
+    constexpr int kBakilanSatir = 300;
+    constexpr int kBosluk = 14;
+    const QFontMetrics fm(grid.tableView()->font());
+    const int satirlar = std::min(grid.rowCount(), kBakilanSatir);
+    int eksik = 0;
+    for (int c : grid.visibleColumns()) {
+        const pel::GridColumn& k = grid.column(c);
+        if (k.type != pel::ColumnKind::Number && k.field != u"VERILISTARIHI")
+            continue;
+        int gerek = 0;
+        for (int r = 0; r < satirlar; ++r)
+            gerek = std::max(gerek, fm.horizontalAdvance(grid.cellText(r, c)) + kBosluk);
+        const int w = grid.columnWidth(c);
+        if (gerek > w) {
+            grid.setColumnWidth(c, gerek);
+            eksik += gerek - w;
+        }
+    }
+    const int metin = grid.columnIndex(metinSutunu);
+    if (eksik > 0 && metin >= 0 && grid.isColumnVisible(metin)) {
+        const int mw = grid.columnWidth(metin);
+        grid.setColumnWidth(metin, mw - std::min(eksik, std::max(0, mw - enAzMetin)));
+    }
+}
+
 TSiparisDipPaneli::TSiparisDipPaneli(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Panel1"));
+    // not "Panel1": that name carries the main window's header style
+    setObjectName(QStringLiteral("siparisDipPaneli"));
     auto* satir = new QHBoxLayout(this);
     satir->setContentsMargins(4, 4, 4, 4);
 

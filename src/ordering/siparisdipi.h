@@ -13,6 +13,15 @@ class QPlainTextEdit;
 class QPushButton;
 class TSiparisDipAyrinti;
 
+namespace pel {
+class GridView;
+}
+
+// Widens the columns of numbers and dates whose shared-out widths would
+// cut a value, taking the room from the text column `metinSutunu` down to
+// `enAzMetin` pixels; beyond that the grid scrolls.
+void SayilariSigdir(pel::GridView& grid, QStringView metinSutunu, int enAzMetin = 140);
+
 class TSiparisDipPaneli : public QWidget {
     Q_OBJECT
 public:
