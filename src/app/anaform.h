@@ -9,6 +9,7 @@
 #include "remote/baglantiu.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -142,7 +143,7 @@ public:
     QAction* H1 = nullptr; // "Hareket İncele"
 
     // Balances page: the embedded balances window while the page is shown.
-    Tbakiyesiparisler* benimbakiyesiparisler = nullptr;
+    QPointer<Tbakiyesiparisler> benimbakiyesiparisler;
 
     // Legend and scrolling-text strip.
     QWidget* Panel3;
