@@ -361,6 +361,42 @@ private Q_SLOTS:
         QCOMPARE(tahsilatSatiri, 2);
     }
 
+    void ordersMenuOpensBalancesAndAllOrders()
+    {
+        auto f = mainWindow(QStringLiteral("DEMO-TEMSILCI"));
+        f->show();
+        sayfaAc(*f, f->sonceki, f->cxGrid3);
+        int satirlar = -1;
+        bool kapatVar = false, eldeki = false, alinan = true, fiyat = true;
+        dialogHandler = [&](QDialog& d) {
+            if (auto* b = qobject_cast<Tbakiyesiparisler*>(&d)) {
+                satirlar = b->bakiyesepet.rowCount();
+                kapatVar = !b->Button1->isHidden();
+                const auto gorunur = [b](const char* ad) {
+                    return b->cxGrid2->isColumnVisible(
+                        b->cxGrid2->columnIndex(QStringLiteral("cxGridDBTableView1") + QLatin1String(ad)));
+                };
+                eldeki = gorunur("ELDEKI");
+                alinan = gorunur("ALINANSIPARIS");
+                fiyat = b->F1->isVisible();
+            }
+            return 2;
+        };
+        dialogs.clear();
+        f->SipariBakiyeleriniz1->trigger();
+        QCOMPARE(dialogs, QStringList{QStringLiteral("Tbakiyesiparisler")});
+        auto b = baglanti();
+        TServerMethods1Client c(b->DBXConnection());
+        QCOMPARE(satirlar, c.BakiyelerVer2(musteriNo)->rowCount());
+        QVERIFY(kapatVar);
+        QVERIFY(eldeki);  // kinds 1 and 2
+        QVERIFY(!alinan); // only in the embedded window
+        QVERIFY(!fiyat);  // kind 2 only
+        dialogs.clear();
+        f->T1->trigger();
+        QCOMPARE(dialogs, QStringList{QStringLiteral("Ttumsiparisler")});
+    }
+
     void balancesPageChangesReachTheServer()
     {
         auto f = mainWindow();
