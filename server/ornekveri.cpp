@@ -225,6 +225,116 @@ struct StokOzet {
     int k;
 };
 
+// The demo customers' accounts cover every path of the history screens:
+// open balances of items in every stock status, partly delivered; and
+// statement rows of each kind: an invoice with lines, a cash and a card
+// collection (with its receipt), a payment, besides the opening balance.
+void hesapOrnekleriKur(Magaza& m, double gun0)
+{
+    QList<qint64> cariler;
+    {
+        Sorgu s(m, QStringLiteral("SELECT carino FROM cariler WHERE carikod IN ('120.01.001', "
+                                  "'120.01.002', '120.01.003') ORDER BY carino"));
+        s.calistir();
+        while (s.sonraki())
+            cariler << s.tamsayi(0);
+    }
+    const auto enBuyuk = [&](const char* sql) {
+        Sorgu s(m, QString::fromLatin1(sql));
+        s.calistir();
+        return s.sonraki() ? s.tamsayi(0) : 0;
+    };
+    for (const qint64 carino : cariler) {
+        // Balances: one order, one line per stock status, partly delivered.
+        Sorgu o(m, QStringLiteral("INSERT INTO siparisler(carino, tarih, teslimid, kargoid, kargofirma, "
+                                  "verenid, veren, mesaj, alannotu, saticinotu, durum) VALUES(?, ?, 2, 1, 1, 0, "
+                                  "'Satış Temsilcisi', 'Eksikler gelince gönderiniz.', "
+                                  "'Eksik ürünler tedarikte.', 'Tedarikçiden termin istendi.', 5)"));
+        o.bagla(carino).bagla(gun0 - 2 + 10 / 24.0).calistir();
+        const qint64 idno = o.sonId();
+        for (int durum = 0; durum <= 5; ++durum) {
+            Sorgu st(m, QStringLiteral("SELECT stokno, barkod, adi, listefiyat, kdv FROM stoklar WHERE durum = ? "
+                                       "ORDER BY stokno LIMIT 1"));
+            st.bagla(durum).calistir();
+            if (!st.sonraki())
+                continue;
+            const double miktar = 4 + durum, teslim = durum % 3;
+            Sorgu l(m, QStringLiteral("INSERT INTO siparissatirlari(idno, sepetsirano, stokno, barkod, stokadi, "
+                                      "miktar, teslimedilen, kalan, birimfiyat, ilkfiyat, ind1, ind2, ind3, ind4, "
+                                      "kdv, k, tarih, verenid, veren) VALUES(?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 10, 0, 0, "
+                                      "0, ?, 0, ?, 0, 'Satış Temsilcisi')"));
+            l.bagla(idno).bagla(st.tamsayi(0)).bagla(st.metin(1)).bagla(st.metin(2)).bagla(miktar);
+            l.bagla(teslim).bagla(miktar - teslim).bagla(st.sayi(3)).bagla(st.sayi(3)).bagla(st.sayi(4));
+            l.bagla(gun0 - 2 + 10 / 24.0).calistir();
+        }
+
+        // Statement rows after the generated ones.
+        double tarih = gun0 - 1 + 9 / 24.0;
+        const auto ekstreEkle = [&](const QString& tur, double borc, double alacak, const QString& aciklama) {
+            const qint64 no = enBuyuk("SELECT COALESCE(MAX(idno), 0) + 1 FROM ekstre");
+            Sorgu e(m, QStringLiteral("INSERT INTO ekstre(idno, carino, tarih, turadi, evrak, borc, alacak, "
+                                      "aciklama, vade, saticino) SELECT ?, ?, ?, ?, ?, ?, ?, ?, vade, saticino "
+                                      "FROM cariler WHERE carino = ?"));
+            e.bagla(no).bagla(carino).bagla(tarih).bagla(tur);
+            e.bagla(QStringLiteral("PLM%1%2").arg(pel::fromDayCount(gun0).date().year()).arg(no, 6, 10, QChar(u'0')));
+            e.bagla(borc).bagla(alacak).bagla(aciklama).bagla(carino).calistir();
+            tarih += 1 / 24.0;
+            return no;
+        };
+        const qint64 fatura = ekstreEkle(QStringLiteral("Satış Faturası"), 0, 0, QStringLiteral("Sipariş sevkiyatı"));
+        double toplam = 0;
+        {
+            Sorgu st(m, QStringLiteral("SELECT stokno, listefiyat, kdv FROM stoklar WHERE durum = 1 ORDER BY stokno "
+                                       "LIMIT 3 OFFSET 1"));
+            st.calistir();
+            int miktar = 2;
+            while (st.sonraki()) {
+                Sorgu f(m, QStringLiteral("INSERT INTO faturasatirlari(idno, stokno, miktar, birimfiyat, ind1, "
+                                          "ind2, kdv, masraf) VALUES(?, ?, ?, ?, 10, 5, ?, 0)"));
+                f.bagla(fatura).bagla(st.tamsayi(0)).bagla(double(miktar)).bagla(st.sayi(1)).bagla(st.sayi(2));
+                f.calistir();
+                const double net = yuvarla2(iskontoUygula(miktar * st.sayi(1), 10, 5, 0, 0));
+                toplam += yuvarla2(net * (1 + st.sayi(2) / 100));
+                ++miktar;
+            }
+        }
+        Sorgu u(m, QStringLiteral("UPDATE ekstre SET borc = ? WHERE idno = ?"));
+        u.bagla(yuvarla2(toplam)).bagla(fatura).calistir();
+
+        const auto tahsilatEkle = [&](qint64 no, const QString& cins, double tutar, const QString& ref) {
+            Sorgu t(m, QStringLiteral("INSERT INTO tahsilatlar(idno, cins, vade, tutar, aciklama, ref, saat) "
+                                      "VALUES(?, ?, ?, ?, ?, ?, '10:15')"));
+            t.bagla(no).bagla(cins).bagla(std::floor(tarih)).bagla(tutar);
+            t.bagla(cins + QStringLiteral(" tahsilatı")).bagla(ref).calistir();
+        };
+        const qint64 nakit = ekstreEkle(QStringLiteral("Tahsilat"), 0, 750, QStringLiteral("Tahsilat"));
+        tahsilatEkle(nakit, QStringLiteral("Nakit"), 500, QStringLiteral("N%1-1").arg(nakit));
+        tahsilatEkle(nakit, QStringLiteral("Havale"), 250, QStringLiteral("N%1-2").arg(nakit));
+
+        const double kartTutar = 1250.40;
+        const qint64 kart = ekstreEkle(QStringLiteral("Tahsilat"), 0, kartTutar,
+                                       QStringLiteral("Sanal POS ile kredi kartı tahsilatı"));
+        tahsilatEkle(kart, QStringLiteral("Kredi Kartı"), kartTutar, QStringLiteral("R%1-1").arg(kart));
+        const qint64 posNo = enBuyuk("SELECT COALESCE(MAX(sirano), 0) + 1 FROM sanalpos");
+        const QByteArray pdf = pdfYaz(
+            QStringLiteral("Sanal POS Ödeme Dekontu"),
+            QStringLiteral("Dekont No: %1   Tarih: %2")
+                .arg(posNo)
+                .arg(pel::fromDayCount(tarih).date().toString(QStringLiteral("dd.MM.yyyy"))),
+            {QStringLiteral("Açıklama"), QStringLiteral("Değer")},
+            {{QStringLiteral("Cari No"), QString::number(carino)},
+             {QStringLiteral("Kart"), QStringLiteral("**** **** **** 4417")},
+             {QStringLiteral("Tutar"), tlBicim(kartTutar) + QStringLiteral(" TL")},
+             {QStringLiteral("Taksit"), QStringLiteral("Tek Çekim")}},
+            {QStringLiteral("İşleminiz başarıyla tamamlanmıştır.")});
+        Sorgu p(m, QStringLiteral("INSERT INTO sanalpos(sirano, idno, pdf) VALUES(?, ?, ?)"));
+        p.bagla(posNo).bagla(kart).bagla(pdf).calistir();
+
+        const qint64 tediye = ekstreEkle(QStringLiteral("Tediye"), 120, 0, QStringLiteral("Fazla ödeme iadesi"));
+        tahsilatEkle(tediye, QStringLiteral("Havale"), 120, QStringLiteral("HV%1").arg(tediye));
+    }
+}
+
 } // namespace
 
 QList<CihazKaydi> demoCihazlari()
@@ -654,6 +764,8 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                                        QColor(240, 240, 240), QColor(0, 52, 120), 1400, 50, 0)));
             s3.calistir();
         }
+
+        hesapOrnekleriKur(m, gun0);
 
         m.ayarYaz(QStringLiteral("kayanyazi"),
                   QStringLiteral("<B>PELMORA OTOMOTİV</B> &bull; <FONT color=\"#C00000\">Kampanyalı "

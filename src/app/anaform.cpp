@@ -56,6 +56,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     kur();
     stokSayfasiKur();
     sepetSayfasiKur();
+    oncekiSayfasiKur();
+    ekstreSayfasiKur();
+    bakiyeSayfasiKur();
 
     sbilgi = TSonucBilgisi();
     sbilgi.SetBilgiSayarAdi(BilgisayarAdiAl());

@@ -9,6 +9,7 @@
 #include "remote/baglantiu.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TServerMethods1Client;
+class Tbakiyesiparisler;
 class Tstokayarinti;
 
 namespace pel {
@@ -126,6 +128,23 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
+    // Previous-orders page.
+    pel::LocalTable ONCEKILER;
+    pel::GridView* cxGrid3 = nullptr;
+    QMenu* poponceki = nullptr;
+    QAction* S1 = nullptr;                   // "Siparişi İncele"
+    QAction* SipariBakiyeleriniz1 = nullptr; // "Sipariş Bakiyeleriniz"
+    QAction* T1 = nullptr;                   // "Tüm Siparişler"
+
+    // Statement page.
+    pel::LocalTable EKSTRE;
+    pel::GridView* cxGrid5 = nullptr;
+    QMenu* popekstre = nullptr;
+    QAction* H1 = nullptr; // "Hareket İncele"
+
+    // Balances page: the embedded balances window while the page is shown.
+    QPointer<Tbakiyesiparisler> benimbakiyesiparisler;
+
     // Legend and scrolling-text strip.
     QWidget* Panel3;
     QWidget* Panel5;
@@ -181,6 +200,28 @@ public:
     // text of a refusal (empty for a lost connection or a plain refusal).
     bool SiparisGonder(qint32 KN, qint32 kt, qint32 td, const QString& mesaj, QString* hata = nullptr);
 
+    // Previous orders.
+    void soncekiShow();
+    void S1Click(); // also a double click
+    void SiparisSatirlariGetir(pel::LocalTable& liste, qint32 siparisNo);
+    void SiparisDipGetir(TSiparisDipAyrinti& dip, qint32 siparisNo);
+    void BakiyeSiparisleriAc();
+    void T1Click();
+
+    // Statement.
+    void sccariekstreShow();
+    void H1Click(); // also a double click
+    void FaturaAc(qint32 evrakNo);
+    void FaturaYukle(pel::LocalTable& liste, qint32 evrakNo);
+    void FaturaAltYukle(pel::LocalTable& liste, qint32 evrakNo);
+    void TahsilatAc(qint32 evrakNo);
+    // Fills `liste`; returns the card-payment number (0: none, or no connection).
+    qint32 TahsilatYukle(pel::LocalTable& liste, qint32 evrakNo);
+
+    // Balances.
+    void sTabbakiyelerShow();
+    void sTabbakiyelerHide();
+
     // A caption with a count: "12=Stok Listesi".
     static QString SayiliBaslik(qint64 sayi, const QString& ad);
 
@@ -224,6 +265,9 @@ private:
     QWidget* sayfaOlustur(const char* ad);
     void stokSayfasiKur();
     void sepetSayfasiKur();
+    void oncekiSayfasiKur();
+    void ekstreSayfasiKur();
+    void bakiyeSayfasiKur();
     void sepetSecimleriniAyarla(qint32 secim);
     // The basket caption and the five totals, from the lines on show.
     void sepetOzetiniYaz();

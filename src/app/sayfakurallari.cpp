@@ -65,4 +65,33 @@ TSepetToplami SepetToplami(const pel::LocalTable& sepet)
     return t;
 }
 
+void BakiyeHesapla(pel::LocalTable& ekstre)
+{
+    const int borc = ekstre.fieldIndex(u"BORC");
+    const int alacak = ekstre.fieldIndex(u"ALACAK");
+    const int bakiye = ekstre.fieldIndex(u"BAKIYE");
+    const int d = ekstre.fieldIndex(u"D");
+    if (!ekstre.isOpen() || bakiye < 0 || d < 0)
+        return;
+    ekstre.disableControls();
+    double b = 0;
+    for (int r = 0; r < ekstre.rowCount(); ++r) {
+        b = b + ((borc >= 0 ? ekstre.value(r, borc).toDouble() : 0.0) -
+                 (alacak >= 0 ? ekstre.value(r, alacak).toDouble() : 0.0));
+        ekstre.setValue(r, bakiye, b);
+        ekstre.setValue(r, d, b > 0 ? QStringLiteral("B") : b < 0 ? QStringLiteral("A") : QStringLiteral(" "));
+    }
+    ekstre.first();
+    ekstre.enableControls();
+}
+
+TEvrakTuru EvrakTuruBul(const QString& turAdi)
+{
+    if (turAdi == u"Tediye" || turAdi == u"Tahsilat")
+        return etTahsilat;
+    if (turAdi.contains(u"Fatura", Qt::CaseSensitive))
+        return etFatura;
+    return etDiger;
+}
+
 } // namespace sayfa

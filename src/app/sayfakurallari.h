@@ -48,4 +48,15 @@ struct TSepetToplami {
 };
 TSepetToplami SepetToplami(const pel::LocalTable& sepet);
 
+// The statement's running balance in the list's order: BAKIYE is the sum
+// of BORC - ALACAK up to the row (not rounded); D is "B" above 0 (the
+// customer owes), "A" below 0, " " at 0. The first row becomes current.
+void BakiyeHesapla(pel::LocalTable& ekstre);
+
+// Which window a statement row opens, by its kind text.
+enum TEvrakTuru : int { etDiger = 0, etTahsilat = 1, etFatura = 2 };
+// Exactly "Tediye" or "Tahsilat": a collection; otherwise "Fatura"
+// anywhere (case-sensitive): an invoice; otherwise nothing.
+TEvrakTuru EvrakTuruBul(const QString& turAdi);
+
 } // namespace sayfa

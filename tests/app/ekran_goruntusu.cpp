@@ -1,10 +1,16 @@
 // Screenshots of the login window, of the main window after signing in as
 // DEMO-MUSTERI, of the stock page wide and narrow, of the add-to-basket
-// dialog, of the basket with its totals and of the order confirmation,
-// against a reference server in this process.
+// dialog, of the basket with its totals and of the order confirmation, of
+// the previous orders, the statement and the balances pages with the order
+// detail, invoice, collection and balances windows, against a reference
+// server in this process.
 //   pelmora-ekran OUTDIR
 
 #include "app/anaform.h"
+#include "documents/ayrintifatura.h"
+#include "documents/ayrintisiparis.h"
+#include "documents/ayrintitahsilat.h"
+#include "ordering/bakiyesiparisler.h"
 #include "ordering/onaysip.h"
 #include "ordering/stokayarinti.h"
 #include "platform/grid/gridview.h"
@@ -83,6 +89,19 @@ int main(int argc, char** argv)
             kaydet(o, "onay.png");
             return 2;
         }
+        // the account-history windows
+        const std::pair<const char*, const char*> pencereler[] = {
+            {"Tayrinti_siparis", "ayrinti_siparis.png"},
+            {"Tayrinti_fatura", "ayrinti_fatura.png"},
+            {"Tayrinti_tahsilat", "ayrinti_tahsilat.png"},
+            {"Tbakiyesiparisler", "bakiye_siparisler.png"},
+        };
+        for (const auto& [sinif, dosya] : pencereler)
+            if (qstrcmp(dlg.metaObject()->className(), sinif) == 0) {
+                dlg.show();
+                kaydet(&dlg, dosya);
+                return 2;
+            }
         auto* g = qobject_cast<Tgirisform*>(&dlg);
         if (!g)
             return 1; // messages: OK
@@ -138,6 +157,36 @@ int main(int argc, char** argv)
     ana.Button4Click();
     kaydet(&ana, "sepet.png");
     ana.Button1Click();
+
+    // account history: the pages and the windows they open
+    const auto yuklendi = [&](pel::GridView* grid) {
+        if (!QTest::qWaitFor([&] { return grid->isEnabled() && grid->isAttached(); }, 30000))
+            hata = 6;
+    };
+    ana.sPageControl1->setActivePage(ana.sonceki);
+    yuklendi(ana.cxGrid3);
+    ana.cxGrid3->setFocusedRow(0);
+    kaydet(&ana, "onceki.png");
+    ana.S1Click();
+    ana.BakiyeSiparisleriAc();
+    ana.sPageControl1->setActivePage(ana.sccariekstre);
+    yuklendi(ana.cxGrid5);
+    const int tur = ana.EKSTRE.fieldIndex(u"TURADI");
+    const int aciklama = ana.EKSTRE.fieldIndex(u"ACIKLAMA");
+    int fatura = -1, kart = -1;
+    for (int r = 0; r < ana.EKSTRE.rowCount(); ++r) {
+        if (ana.EKSTRE.value(r, tur).toString().contains(u"Fatura"))
+            fatura = r;
+        if (ana.EKSTRE.value(r, aciklama).toString().startsWith(u"Sanal POS"))
+            kart = r;
+    }
+    ana.cxGrid5->focusTableRow(fatura);
+    kaydet(&ana, "ekstre.png");
+    ana.H1Click();
+    ana.cxGrid5->focusTableRow(kart);
+    ana.H1Click();
+    ana.sPageControl1->setActivePage(ana.sTabbakiyeler);
+    kaydet(&ana, "bakiyeler.png");
     sunucu.durdur();
     return hata;
 }

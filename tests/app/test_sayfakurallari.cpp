@@ -100,6 +100,71 @@ private Q_SLOTS:
         }
         QCOMPARE(sayfa::SepetToplami(sepet).toplam, 0.03);
     }
+
+    void statementRunningBalance_data()
+    {
+        QTest::addColumn<QList<double>>("borc");
+        QTest::addColumn<QList<double>>("alacak");
+        QTest::addColumn<QList<double>>("bakiye");
+        QTest::addColumn<QString>("isaretler");
+        QTest::newRow("debit paid off") << QList<double>{100, 0, 0} << QList<double>{0, 30, 70}
+                                        << QList<double>{100, 70, 0} << "BB ";
+        QTest::newRow("credit first") << QList<double>{0} << QList<double>{50} << QList<double>{-50} << "A";
+        QTest::newRow("both on one row") << QList<double>{10, 5} << QList<double>{4, 20}
+                                         << QList<double>{6, -9} << "BA";
+        QTest::newRow("not rounded") << QList<double>{0.105, 0.105} << QList<double>{0, 0}
+                                     << QList<double>{0.105, 0.21} << "BB";
+        QTest::newRow("no rows") << QList<double>{} << QList<double>{} << QList<double>{} << "";
+    }
+    void statementRunningBalance()
+    {
+        QFETCH(QList<double>, borc);
+        QFETCH(QList<double>, alacak);
+        QFETCH(QList<double>, bakiye);
+        QFETCH(QString, isaretler);
+        pel::LocalTable ekstre;
+        ekstre.setFields({{"BORC", pel::FieldType::Double}, {"ALACAK", pel::FieldType::Double},
+                          {"BAKIYE", pel::FieldType::Double}, {"D", pel::FieldType::String, 1}});
+        ekstre.open();
+        for (int i = 0; i < borc.size(); ++i) {
+            const int r = ekstre.appendRow();
+            ekstre.setValue(r, 0, borc[i]);
+            ekstre.setValue(r, 1, alacak[i]);
+            ekstre.setValue(r, 3, QStringLiteral("X")); // the server's marks are replaced
+        }
+        ekstre.last();
+        sayfa::BakiyeHesapla(ekstre);
+        QString d;
+        for (int r = 0; r < ekstre.rowCount(); ++r) {
+            QCOMPARE(ekstre.value(r, 2).toDouble(), bakiye[r]);
+            d += ekstre.value(r, 3).toString();
+        }
+        QCOMPARE(d, isaretler);
+        QCOMPARE(ekstre.currentRow(), ekstre.rowCount() > 0 ? 0 : -1);
+    }
+
+    void documentKindOfAStatementRow_data()
+    {
+        QTest::addColumn<QString>("tur");
+        QTest::addColumn<int>("beklenen");
+        QTest::newRow("invoice") << "Satış Faturası" << int(sayfa::etFatura);
+        QTest::newRow("return invoice") << "İade Faturası" << int(sayfa::etFatura);
+        QTest::newRow("Fatura inside") << "xFaturaX" << int(sayfa::etFatura);
+        QTest::newRow("collection") << "Tahsilat" << int(sayfa::etTahsilat);
+        QTest::newRow("payment") << "Tediye" << int(sayfa::etTahsilat);
+        QTest::newRow("lower-case collection") << "tahsilat" << int(sayfa::etDiger);
+        QTest::newRow("upper-case payment") << "TEDİYE" << int(sayfa::etDiger);
+        QTest::newRow("collection with blanks") << " Tahsilat " << int(sayfa::etDiger);
+        QTest::newRow("lower-case invoice") << "satış faturası" << int(sayfa::etDiger);
+        QTest::newRow("opening balance") << "Devir" << int(sayfa::etDiger);
+        QTest::newRow("empty") << "" << int(sayfa::etDiger);
+    }
+    void documentKindOfAStatementRow()
+    {
+        QFETCH(QString, tur);
+        QFETCH(int, beklenen);
+        QCOMPARE(int(sayfa::EvrakTuruBul(tur)), beklenen);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSayfaKurallari)
