@@ -3,6 +3,7 @@
 // basket with its ticks and totals, and sending the order.
 
 #include "app/anaform.h"
+#include "media/acilisreklam.h"
 #include "ordering/onaysip.h"
 #include "ordering/stokayarinti.h"
 #include "platform/grid/gridview.h"
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -77,6 +79,8 @@ class TestSiparisYolu : public QObject {
                 g->Bilgim->SetDisip(QStringLiteral("127.0.0.1"));
                 return 1;
             }
+            if (qobject_cast<Tacilisreklam*>(&d))
+                return 2;
             if (auto* l = d.findChild<QLabel*>(QStringLiteral("mesaj"))) {
                 dialogs << l->text();
                 return dialogs.last().contains(u"stiyor musunuz") ? soruCevabi : 1;
@@ -91,6 +95,10 @@ class TestSiparisYolu : public QObject {
         auto f = std::make_unique<TForm1>();
         f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         f->bagc.SetParam(u"Port", QString::number(server->sunucu().port()));
+        // the start-up batch ends before the test goes on
+        QSignalSpy acilis(f.get(), &TForm1::AcilisBitti);
+        if (!acilis.wait(30000))
+            qWarning("start-up batch did not end");
         return f;
     }
 
