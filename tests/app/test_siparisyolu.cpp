@@ -18,6 +18,7 @@
 #include "server/sunucudestek.h"
 #include "signin/girisform.h"
 #include "remote/sahtesunucu.h"
+#include "support/gridtiklama.h"
 #include "support/keys.h"
 
 #include <QApplication>
@@ -34,23 +35,6 @@
 #include <QTest>
 
 namespace {
-void ciftTikla(pel::GridView* g)
-{
-    QTableView* v = g->tableView();
-    const QRect r = v->visualRect(v->currentIndex());
-    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-int gorunurSatir(pel::GridView* g, const QVariant& anahtar)
-{
-    for (int v = 0; v < g->rowCount(); ++v) {
-        g->setFocusedRow(v);
-        if (g->keyValue() == anahtar)
-            return v;
-    }
-    return -1;
-}
-
 pel::TableData tumSiparisler(TForm1& f, qint32 stokno)
 {
     auto klon = f.bagc.CloneConnection();
