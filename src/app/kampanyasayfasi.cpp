@@ -47,7 +47,7 @@ void TForm1::kampanyaSayfasiKur()
         kolon("cxGridDBColumn40", "OEMNO").caption(QStringLiteral("Oem No")).visible(false).tag(2),
         kolon("cxGridDBColumn41", "BIRIM").caption(QStringLiteral("Birim")).tag(1),
         kolon("cxGridDBColumn42", "MARKA").caption(QStringLiteral("Marka")).tag(2),
-        kolon("cxGridDBColumn43", "MODEL").caption(QStringLiteral("Model")).kind(ColumnKind::WrappedText).tag(2),
+        kolon("cxGridDBColumn43", "MODEL").caption(QStringLiteral("Model")).tag(2),
         kolon("cxGridDBColumn44", "ANAGRUP").caption(QStringLiteral("Ana Grup")).visible(false).tag(2),
         kolon("cxGridDBColumn45", "OZELKOD").caption(QStringLiteral("Özel Kod")).visible(false).tag(2),
         kolon("cxGridDBColumnKALAN", "KALAN").kind(ColumnKind::Number).technical().tag(1),

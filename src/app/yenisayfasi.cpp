@@ -45,7 +45,7 @@ void TForm1::yeniSayfasiKur()
         kolon("cxGridDBColumn13", "OEMNO").caption(QStringLiteral("Oem No")).visible(false).tag(2),
         kolon("cxGridDBColumn14", "BIRIM").caption(QStringLiteral("Birim")).tag(1),
         kolon("cxGridDBColumn15", "MARKA").caption(QStringLiteral("Marka")).tag(2),
-        kolon("cxGridDBColumn16", "MODEL").caption(QStringLiteral("Model")).kind(ColumnKind::WrappedText).tag(2),
+        kolon("cxGridDBColumn16", "MODEL").caption(QStringLiteral("Model")).tag(2),
         kolon("cxGridDBColumn17", "ANAGRUP").caption(QStringLiteral("Ana Grup")).visible(false).tag(2),
         kolon("cxGridDBColumn18", "OZELKOD").caption(QStringLiteral("Özel Kod")).visible(false).tag(2),
         kolon("cxGridDBColumn19", "KALAN").kind(ColumnKind::Number).technical().tag(1),

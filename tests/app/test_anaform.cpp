@@ -2,6 +2,7 @@
 
 #include "app/anaform.h"
 #include "controls/marquee.h"
+#include "platform/grid/gridview.h"
 #include "platform/grid/widgets.h"
 #include "platform/pagecontrol.h"
 #include "platform/seams.h"
@@ -140,6 +141,19 @@ private Q_SLOTS:
         QCOMPARE(f.R1->isVisible(), reports);
         QCOMPARE(f.sPageControl1->visibleCaptions().contains(QStringLiteral("Kampanyalı Stoklar")),
                  campaignTab);
+        // the new-arrival grid's campaign columns; remaining stock and order
+        // columns of the item pages for representatives
+        const QStringList yeni = f.cxGrid6->columnChooserCaptions();
+        QCOMPARE(yeni.contains(QStringLiteral("Kampanyalı")), campaignTab);
+        QCOMPARE(yeni.contains(QStringLiteral("Kampanyalı Fiyatı")), campaignTab);
+        const auto gorunur = [](pel::GridView* g, const char* ad) {
+            return g->isColumnVisible(g->columnIndex(QString::fromLatin1(ad)));
+        };
+        QCOMPARE(gorunur(f.cxGrid6, "cxGridDBTableView5K"), campaignTab);
+        for (const char* ad : {"cxGridDBColumn19", "cxGridDBColumn22", "cxGridDBColumn23"})
+            QCOMPARE(gorunur(f.cxGrid6, ad), otherCustomer);
+        for (const char* ad : {"cxGridDBColumnKALAN", "cxGridDBColumn49", "cxGridDBColumn50"})
+            QCOMPARE(gorunur(f.cxkampanyali, ad), otherCustomer);
     }
 
     void leavingTheLoginEndsTheProcess_data()
