@@ -60,6 +60,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     kampanyaSayfasiKur();
     duyuruSayfasiKur();
     kayanYaziKur();
+    connect(this, &TForm1::AcilisBitti, this, [this] { Korumali([this] { AcilisReklamGoster(); }); });
 
     sbilgi = TSonucBilgisi();
     sbilgi.SetBilgiSayarAdi(BilgisayarAdiAl());
@@ -376,10 +377,6 @@ void TForm1::AcilisIslemleri()
         if (!self)
             return;
         Q_EMIT self->AcilisBitti();
-        Korumali([self] {
-            if (self)
-                self->AcilisReklamGoster();
-        });
     });
 }
 

@@ -252,7 +252,7 @@ public:
     static void SetRaporAcici(TPencereAcici acici);
 
 Q_SIGNALS:
-    void AcilisBitti(); // the start-up batch has finished
+    void AcilisBitti(); // the start-up batch has finished; the opening advertisements follow
 
 protected:
     void closeEvent(QCloseEvent* e) override;
