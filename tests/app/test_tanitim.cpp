@@ -429,6 +429,30 @@ private Q_SLOTS:
         }
         QVERIFY(!r->isVisible());
     }
+
+    // After the paging test: the store has no advertisement left here.
+    void withoutPromotionsTheSurfacesStayAsDesigned()
+    {
+        const QString metin = server->magaza().ayar(QStringLiteral("kayanyazi"));
+        QSqlQuery q(server->magaza().db());
+        QVERIFY(q.exec(QStringLiteral("SELECT veri FROM bannerlar WHERE no = 2")) && q.next());
+        const QByteArray ust = q.value(0).toByteArray();
+        yaz(QStringLiteral("DELETE FROM ekranlar WHERE tur = 2"));
+        yaz(QStringLiteral("DELETE FROM bannerlar WHERE no = 2"));
+        server->magaza().ayarYaz(QStringLiteral("kayanyazi"), QStringLiteral("   "));
+        auto f = mainWindow();
+        server->magaza().ayarYaz(QStringLiteral("kayanyazi"), metin);
+        yaz(QStringLiteral("INSERT INTO bannerlar(no, tip, veri) VALUES(2, 'image/gif', ?)"), {ust});
+        QCOMPARE(reklamSayisi, 0);
+        QCOMPARE(f->_acilisadet, 0);
+        QCOMPARE(f->kayanyazi->Items()->Count(), 0);
+        QVERIFY(f->kayanyazi->Active());
+        QVERIFY(!f->RxGIFAnimator2->hasPicture());
+        QCOMPARE(f->RxGIFAnimator2->height(), 0);
+        QVERIFY(f->RxGIFAnimator1->hasPicture());
+        QCOMPARE(f->sPageControl1->caption(f->sTabSheetduyuru), QStringLiteral("5=Duyurular"));
+        QVERIFY(dialogs.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestTanitim)
