@@ -50,6 +50,7 @@ class TestTanitim : public QObject {
     std::function<int(Tacilisreklam&)> reklamCevabi;
     std::function<int(Tstokayarinti&)> diyalogCevabi;
     int reklamSayisi = 0;
+    int kullaniciTipi = -1; // >= 0: signs in as this user kind
 
     qint64 sayi(const QString& sql)
     {
@@ -73,6 +74,8 @@ class TestTanitim : public QObject {
             if (auto* g = qobject_cast<Tgirisform*>(&d)) {
                 g->Bilgim->Kopyala(kimlik);
                 g->Bilgim->SetDisip(QStringLiteral("127.0.0.1"));
+                if (kullaniciTipi >= 0)
+                    g->Bilgim->SetMusteriTipi(kullaniciTipi);
                 return 1;
             }
             if (auto* r = qobject_cast<Tacilisreklam*>(&d)) {
@@ -122,6 +125,7 @@ private Q_SLOTS:
         reklamCevabi = {};
         diyalogCevabi = {};
         reklamSayisi = 0;
+        kullaniciTipi = -1;
     }
 
     void startUpFillsEverySurfaceAndTheNewArrivalsAdvertisementOpensItsPage()
@@ -265,6 +269,46 @@ private Q_SLOTS:
         QVERIFY(f->sepet.locate(u"STOKNO", stokno));
         QCOMPARE(f->sepet.fieldValue(u"BIRIMFIYAT").toDouble(), fiyat);
         QCOMPARE(f->sepet.fieldValue(u"MIKTAR").toDouble(), 1.0);
+    }
+
+    void dialogByUserKindAndPage_data()
+    {
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<bool>("kampanya");
+        QTest::addColumn<bool>("duzenlenir");
+        QTest::addColumn<bool>("indirimler");
+        QTest::newRow("kind 2, campaign item") << 2 << true << true << false;
+        QTest::newRow("kind 2, new arrival") << 2 << false << true << true;
+        QTest::newRow("kind 0, campaign item") << 0 << true << false << false;
+    }
+    void dialogByUserKindAndPage()
+    {
+        QFETCH(int, tip);
+        QFETCH(bool, kampanya);
+        QFETCH(bool, duzenlenir);
+        QFETCH(bool, indirimler);
+        kullaniciTipi = tip;
+        auto f = mainWindow();
+        pel::GridView* g = kampanya ? f->cxkampanyali : f->cxGrid6;
+        pel::LocalTable& liste = kampanya ? f->kampstok : f->YENILER;
+        f->sPageControl1->setActivePage(kampanya ? f->skampanyali : f->syeniler);
+        QVERIFY(yuklendi(*f, g, kampanya ? f->gifkampanyali : f->gifyeniler));
+        f->SepetGetir();
+        qint32 stokno = 0;
+        for (int r = 0; r < liste.rowCount() && !stokno; ++r) {
+            const qint32 no = liste.value(r, liste.fieldIndex(u"STOK_STOKNO")).toInt();
+            if (!f->sepet.locate(u"STOKNO", no))
+                stokno = no;
+        }
+        QVERIFY(gorunurSatir(g, stokno) >= 0);
+        QList<bool> gorulen;
+        diyalogCevabi = [&](Tstokayarinti& d) {
+            gorulen << !d.birimfiyat->isReadOnly() << !d.edindirim1->isReadOnly() << !d.GridPanel2->isHidden();
+            return 2;
+        };
+        ciftTikla(g);
+        QCOMPARE(gorulen, (QList<bool>{duzenlenir, duzenlenir, indirimler}));
+        QVERIFY(!f->sepet.locate(u"STOKNO", stokno)); // cancelled: nothing added
     }
 
     void searchTexts_data()
