@@ -1,5 +1,6 @@
 #include "anaform.h"
 
+#include "controls/marquee.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/widgets.h"
 #include "platform/icons.h"
@@ -79,7 +80,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     araedit->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The picture marquee asks this window for its picture until it is gone.
+    delete RealTimeMarquee1;
+}
 
 // ---------------------------------------------------------------------------
 // Frame
