@@ -379,9 +379,8 @@ void TForm1::AcilisIslemleri()
         AcilisReklamAdetAl(self);
         BalonYaz(self);
     })->Await([self] {
-        if (!self)
-            return;
-        Q_EMIT self->AcilisBitti();
+        if (self)
+            Q_EMIT self->AcilisBitti();
     });
 }
 
