@@ -708,6 +708,7 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
         // Announcements (kind 1) and opening advertisements (kind 2).
         {
             const StokOzet& ornek = stoklar[std::min<int>(12, int(stoklar.size()) - 1)];
+            const StokOzet& parca = stoklar[std::min<int>(30, int(stoklar.size()) - 1)];
             struct Ekran {
                 int tur;
                 QString baslik, alt, arama;
@@ -727,8 +728,8 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                  QStringLiteral("#KAMPANYA#"), QColor(150, 20, 30)},
                 {2, QStringLiteral("YENİ ÜRÜNLER GELDİ"), QStringLiteral("Yeni stoklarımıza göz atın"),
                  QStringLiteral("#YENİ#"), QColor(0, 52, 120)},
-                {2, QStringLiteral("YAĞ FİLTRESİ"), QStringLiteral("Orijinal kalite, uygun fiyat"),
-                 QStringLiteral("YAG FILTRESI"), QColor(110, 40, 120)},
+                {2, parca.adi, QStringLiteral("Haftanın ürünü  •  Parça No: ") + parca.barkod, parca.barkod,
+                 QColor(110, 40, 120)},
             };
             int sira[3] = {0, 0, 0};
             int no = 1;
@@ -771,7 +772,8 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                   QStringLiteral("<B>PELMORA OTOMOTİV</B> &bull; <FONT color=\"#C00000\">Kampanyalı "
                                  "ürünlerde %15'e varan indirim!</FONT> &bull; Saat 16:00'ya kadar verilen "
                                  "siparişler aynı gün kargoda &bull; <I>Yeni ürünler için Yeni Stoklar "
-                                 "sekmesine bakınız.</I>"));
+                                 "sekmesine bakınız.</I> &bull; Tüm kampanyalar: <A HREF=\"https://www.pelmora.com.tr/kampanyalar\">"
+                                 "www.pelmora.com.tr/kampanyalar</A>"));
         m.ayarYaz(QStringLiteral("demo_stok_adedi"), QString::number(stokAdedi));
     });
 

@@ -1,5 +1,6 @@
 #include "anaform.h"
 
+#include "controls/marquee.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/widgets.h"
 #include "platform/icons.h"
@@ -59,6 +60,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     oncekiSayfasiKur();
     ekstreSayfasiKur();
     bakiyeSayfasiKur();
+    yeniSayfasiKur();
+    kampanyaSayfasiKur();
+    duyuruSayfasiKur();
+    kayanYaziKur();
+    connect(this, &TForm1::AcilisBitti, this, [this] { Korumali([this] { AcilisReklamGoster(); }); });
 
     sbilgi = TSonucBilgisi();
     sbilgi.SetBilgiSayarAdi(BilgisayarAdiAl());
@@ -77,7 +83,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     araedit->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The picture marquee asks this window for its picture until it is gone.
+    delete RealTimeMarquee1;
+}
 
 // ---------------------------------------------------------------------------
 // Frame
@@ -94,7 +104,7 @@ void TForm1::kur()
 
     RxGIFAnimator2 = new pel::GifPicture(merkez);
     RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
-    RxGIFAnimator2->setStretch(true);
+    RxGIFAnimator2->setStretch(false); // centred at its own size
     RxGIFAnimator2->setFixedHeight(0); // until a banner arrives
     kok->addWidget(RxGIFAnimator2);
 
@@ -128,7 +138,7 @@ void TForm1::kur()
     Panel5->setObjectName(QStringLiteral("Panel5"));
     Panel5->setAttribute(Qt::WA_StyledBackground);
     Panel5->setFixedHeight(40);
-    new QHBoxLayout(Panel5);
+    new QVBoxLayout(Panel5);
     Panel5->layout()->setContentsMargins(0, 0, 0, 0);
     kok->addWidget(Panel5);
 
@@ -325,6 +335,10 @@ void TForm1::KullaniciTipiKurallari()
         kolon(cxGrid1, "cxGrid1DBTableView1ALINANSIPARIS", true);
         kolon(cxGrid1, "cxGrid1DBTableView1VERILENSIPARIS", true);
         kolon(cxGrid2, "cxGridDBTableView1KALAN", true);
+        for (const char* ad : {"cxGridDBColumn19", "cxGridDBColumn22", "cxGridDBColumn23"})
+            kolon(cxGrid6, ad, true);
+        for (const char* ad : {"cxGridDBColumnKALAN", "cxGridDBColumn49", "cxGridDBColumn50"})
+            kolon(cxkampanyali, ad, true);
         R1->setVisible(true);
         break;
     case mtKisitliMusteri:
@@ -335,6 +349,8 @@ void TForm1::KullaniciTipiKurallari()
         sPageControl1->setTabVisible(skampanyali, false);
         kolon(cxGrid1, "cxGrid1DBTableView1K", false);
         kolon(cxGrid1, "cxGrid1DBTableView1KAMPFIYAT", false);
+        kolon(cxGrid6, "cxGridDBTableView5K", false);
+        kolon(cxGrid6, "cxGridDBTableView5KAMPFIYAT", false);
         R1->setVisible(false);
         break;
     default:
@@ -359,6 +375,12 @@ void TForm1::AcilisIslemleri()
             if (self)
                 self->AnaBilgiAl();
         });
+        KayanYaziAl(self);
+        BannerREsimAl(self);
+        BannerREsimAlUst(self);
+        BannerREsimAlAlt(self);
+        AcilisReklamAdetAl(self);
+        BalonYaz(self);
     })->Await([self] {
         if (self)
             Q_EMIT self->AcilisBitti();

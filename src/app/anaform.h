@@ -8,6 +8,7 @@
 #include "remote/baglanti.h"
 #include "remote/baglantiu.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -21,14 +22,18 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class TRealTimeMarquee;
 class TServerMethods1Client;
 class Tbakiyesiparisler;
+class TMarqueeBitmap;
+class TMarqueeItem;
 class Tstokayarinti;
 
 namespace pel {
 class BusyIndicator;
 struct DrawCell;
 class PictureBox;
+class PictureRowsView;
 class GifPicture;
 class GridView;
 class LocalTable;
@@ -144,10 +149,19 @@ public:
 
     // Balances page: the embedded balances window while the page is shown.
     QPointer<Tbakiyesiparisler> benimbakiyesiparisler;
+    // New arrivals, campaign items, announcements.
+    pel::LocalTable YENILER;
+    pel::GridView* cxGrid6 = nullptr;
+    pel::LocalTable kampstok;
+    pel::GridView* cxkampanyali = nullptr;
+    pel::PictureRowsView* cxGridduyuru = nullptr;
 
     // Legend and scrolling-text strip.
     QWidget* Panel3;
     QWidget* Panel5;
+    TRealTimeMarquee* kayanyazi = nullptr;
+    TRealTimeMarquee* RealTimeMarquee1 = nullptr;
+    QImage Image3; // the bottom banner that RealTimeMarquee1 scrolls
 
     void GirisYap();
     void KullaniciTipiKurallari();
@@ -222,6 +236,34 @@ public:
     void sTabbakiyelerShow();
     void sTabbakiyelerHide();
 
+    // New arrivals, campaign items and announcements.
+    void syenilerShow();
+    void cxGridDBTableView5DblClick();
+    void YeniSepeteEkle(qint32 stokno);
+    void skampanyaliShow();
+    void cxGridDBTableViewkampanyaliDblClick();
+    void KampanyaliSepeteEkle(qint32 stokno);
+    void sTabSheetduyuruShow();
+    void cxGridduyuruBandedDuyuruDblClick();
+    // "#KAMPANYA#" and "#YENİ#" open their pages; any other text is searched.
+    void AramaUygula(const QString& metin);
+
+    // Steps of the start-up batch. They run on its background task, work on
+    // their own copies of bagc and hand every change of a control to the
+    // user-interface thread; run on that thread they run at once. A window
+    // gone meanwhile ends them.
+    static void KayanYaziAl(const QPointer<TForm1>& self);
+    static void BannerREsimAl(const QPointer<TForm1>& self);
+    static void BannerREsimAlUst(const QPointer<TForm1>& self);
+    static void BannerREsimAlAlt(const QPointer<TForm1>& self);
+    static void AcilisReklamAdetAl(const QPointer<TForm1>& self);
+    static void BalonYaz(const QPointer<TForm1>& self);
+    // A copy of bagc made on the user-interface thread; null when the window is gone.
+    static std::unique_ptr<TBaglanti> baglantiKopyasi(const QPointer<TForm1>& self);
+    // After the batch: the opening advertisements once, when there are any.
+    void AcilisReklamGoster();
+    void RealTimeMarquee1DrawItem(TMarqueeItem* item, TMarqueeBitmap& bitmap);
+
     // A caption with a count: "12=Stok Listesi".
     static QString SayiliBaslik(qint64 sayi, const QString& ad);
 
@@ -251,7 +293,7 @@ public:
     static void SetRaporAcici(TPencereAcici acici);
 
 Q_SIGNALS:
-    void AcilisBitti(); // the start-up batch has finished
+    void AcilisBitti(); // the start-up batch has finished; the opening advertisements follow
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -268,6 +310,10 @@ private:
     void oncekiSayfasiKur();
     void ekstreSayfasiKur();
     void bakiyeSayfasiKur();
+    void yeniSayfasiKur();
+    void kampanyaSayfasiKur();
+    void duyuruSayfasiKur();
+    void kayanYaziKur();
     void sepetSecimleriniAyarla(qint32 secim);
     // The basket caption and the five totals, from the lines on show.
     void sepetOzetiniYaz();
@@ -278,6 +324,11 @@ private:
     // again by `anahtarAlani` = `anahtar` (the picture fetch may show messages
     // and let a reload happen) gives the texts and the VAT rate; editing by
     // user kind. Null when the row is gone.
+    // Double click on an item grid: an item already in the basket opens its
+    // basket line, any other goes to `ekle` with its stock number.
+    void ogeSepeteEkle(pel::GridView* grid, pel::LocalTable& liste, void (TForm1::*ekle)(qint32));
+    // Price, rates and VAT-inclusive price of the current row of an item list.
+    static void stokFiyatlariniDoldur(Tstokayarinti& d, const pel::LocalTable& liste);
     std::unique_ptr<Tstokayarinti> stokDiyalogu(qint32 stokno, pel::LocalTable& liste, QStringView anahtarAlani,
                                                 const QVariant& anahtar, QStringView adAlani);
 };

@@ -2,6 +2,8 @@
 
 #include "platform/localtable.h"
 #include "platform/numberformat.h"
+#include "platform/tabledata.h"
+#include "remote/proxim.h"
 #include "remote/utils.h"
 
 namespace sayfa {
@@ -92,6 +94,77 @@ TEvrakTuru EvrakTuruBul(const QString& turAdi)
     if (turAdi.contains(u"Fatura", Qt::CaseSensitive))
         return etFatura;
     return etDiger;
+}
+
+TAramaYonu AramaYonu(const QString& metin, bool kampanyaSayfasiVar)
+{
+    if (metin == u"#KAMPANYA#")
+        return kampanyaSayfasiVar ? TAramaYonu::KampanyaSayfasi : TAramaYonu::Hicbiri;
+    if (metin == u"#YENİ#")
+        return TAramaYonu::YeniSayfasi;
+    return TAramaYonu::KatalogArama;
+}
+
+std::optional<TBalon> BalonOku(const pel::TableData& satirlar)
+{
+    if (satirlar.rowCount() == 0 || satirlar.fieldCount() < 5)
+        return std::nullopt;
+    const int r = satirlar.rowCount() - 1;
+    TBalon b;
+    b.sepet = satirlar.value(r, 0).toLongLong();
+    b.yeni = satirlar.value(r, 1).toLongLong();
+    b.kampanya = satirlar.value(r, 2).toLongLong();
+    b.duyuru = satirlar.value(r, 3).toLongLong();
+    b.bakiye = satirlar.value(r, 4).toDouble();
+    return b;
+}
+
+TBalonBasliklari BalonBasliklari(const TBalon& b, const QLocale& yerel)
+{
+    QLocale l = yerel;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto baslik = [](qint64 n, const char* ad) {
+        return QString::number(n) + u'=' + QString::fromUtf8(ad);
+    };
+    TBalonBasliklari t;
+    t.sepet = baslik(b.sepet, "Sepet");
+    t.yeni = baslik(b.yeni, "Yeni Stoklar");
+    t.kampanya = baslik(b.kampanya, "Kampanyalı");
+    t.duyuru = baslik(b.duyuru, "Duyurular");
+    t.bakiye = l.toString(b.bakiye, 'g', 15) + QStringLiteral("=Bakiyeler");
+    return t;
+}
+
+TBanner BannerOku(TAkis* akis, qint64 boy)
+{
+    TBanner b;
+    if (boy == 0)
+        return b;
+    if (std::optional<QByteArray> veri = AkisiOku(akis, boy)) {
+        b.durum = TBannerDurumu::Tam;
+        b.veri = std::move(*veri);
+    } else {
+        b.durum = TBannerDurumu::Eksik;
+    }
+    return b;
+}
+
+TAltBanner AltBannerKarari(const TBanner& b)
+{
+    TAltBanner a;
+    if (b.durum == TBannerDurumu::Yok) {
+        a.degisir = true;
+        return a;
+    }
+    if (b.durum != TBannerDurumu::Tam || b.veri.size() < kAltBannerEnAzBayt)
+        return a;
+    QImage resim;
+    if (!resim.loadFromData(b.veri, "BMP"))
+        return a; // not a bitmap: the strip keeps what it showed
+    a.degisir = true;
+    a.resim = resim;
+    a.panelYuksekligi = resim.height() + kKayanYaziYuksekligi;
+    return a;
 }
 
 } // namespace sayfa

@@ -1,14 +1,22 @@
 #pragma once
-// Rules of the stock and basket pages that need no widgets: the folding of
+// Rules of the main window's pages that need no widgets: the folding of
 // typed Turkish letters, the stock grid's layout switch, the text of the
-// drawn price cell and the basket totals.
+// drawn price cell, the basket totals, the search texts of announcements
+// and advertisements, the counters in the tab captions and the banners.
 
+#include <QByteArray>
 #include <QChar>
+#include <QImage>
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
+class TAkis;
+
 namespace pel {
 class LocalTable;
+class TableData;
 }
 
 namespace sayfa {
@@ -58,5 +66,50 @@ enum TEvrakTuru : int { etDiger = 0, etTahsilat = 1, etFatura = 2 };
 // Exactly "Tediye" or "Tahsilat": a collection; otherwise "Fatura"
 // anywhere (case-sensitive): an invoice; otherwise nothing.
 TEvrakTuru EvrakTuruBul(const QString& turAdi);
+
+// What a search text of an announcement or an advertisement does.
+enum class TAramaYonu {
+    KampanyaSayfasi, // "#KAMPANYA#"
+    YeniSayfasi,     // "#YENİ#"
+    KatalogArama,    // any other text: a search on the stock page
+    Hicbiri,         // "#KAMPANYA#" for a user without the campaign page
+};
+TAramaYonu AramaYonu(const QString& metin, bool kampanyaSayfasiVar = true);
+
+// The counters of BalonGetir, taken by position from its last row.
+struct TBalon {
+    qint64 sepet = 0;
+    qint64 yeni = 0;
+    qint64 kampanya = 0;
+    qint64 duyuru = 0;
+    double bakiye = 0;
+};
+std::optional<TBalon> BalonOku(const pel::TableData& satirlar);
+// "3=Sepet", "40=Yeni Stoklar", "7=Kampanyalı", "5=Duyurular", "1250,5=Bakiyeler".
+struct TBalonBasliklari {
+    QString sepet, yeni, kampanya, duyuru, bakiye;
+};
+TBalonBasliklari BalonBasliklari(const TBalon& b, const QLocale& yerel = QLocale());
+
+// A banner read from its stream: an announced size of 0, a stream that
+// did not deliver the announced size (dropped), or the whole picture.
+enum class TBannerDurumu { Yok, Eksik, Tam };
+struct TBanner {
+    TBannerDurumu durum = TBannerDurumu::Yok;
+    QByteArray veri;
+};
+TBanner BannerOku(TAkis* akis, qint64 boy);
+
+// The bottom strip: 40 pixels for the scrolling text, plus the height of
+// the bottom picture when there is one.
+constexpr int kKayanYaziYuksekligi = 40;
+// A bottom banner of this many bytes or fewer changes nothing.
+constexpr int kAltBannerEnAzBayt = 11;
+struct TAltBanner {
+    bool degisir = false;      // false: the strip stays as it is
+    QImage resim;              // null: only the scrolling text
+    int panelYuksekligi = kKayanYaziYuksekligi;
+};
+TAltBanner AltBannerKarari(const TBanner& b);
 
 } // namespace sayfa

@@ -258,17 +258,32 @@ void TForm1::cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(const pel::DrawCell& 
 
 void TForm1::cxGrid1DBTableView1DblClick()
 {
-    if (!cxGrid1->hasFocusedRow())
+    ogeSepeteEkle(cxGrid1, stok, &TForm1::StokSepeteEkle);
+}
+
+void TForm1::ogeSepeteEkle(pel::GridView* grid, pel::LocalTable& liste, void (TForm1::*ekle)(qint32))
+{
+    if (!grid->hasFocusedRow())
         return;
-    const qint32 stokno = cxGrid1->keyValue().toInt();
-    if (!stok.locate(u"STOK_STOKNO", stokno))
-        return;
+    const qint32 stokno = grid->keyValue().toInt();
     if (!sepet.isOpen())
         SepetGetir();
+    if (!liste.locate(u"STOK_STOKNO", stokno))
+        return;
     if (sepet.isOpen() && sepet.locate(u"STOKNO", stokno))
         SepetSatirDegistir(sepet.fieldValue(u"SIRANO").toInt());
     else
-        StokSepeteEkle(stokno);
+        (this->*ekle)(stokno);
+}
+
+void TForm1::stokFiyatlariniDoldur(Tstokayarinti& d, const pel::LocalTable& liste)
+{
+    d.birimfiyat->setValue(liste.fieldValue(u"FIYAT").toDouble());
+    d.edindirim1->setValue(liste.fieldValue(u"IND1").toDouble());
+    d.edindirim2->setValue(liste.fieldValue(u"IND2").toDouble());
+    d.edindirim3->setValue(liste.fieldValue(u"IND3").toDouble());
+    d.edindirim4->setValue(liste.fieldValue(u"IND4").toDouble());
+    d.kdvlifiyat = liste.fieldValue(u"KDVDAHIL").toDouble();
 }
 
 void TForm1::StokSepeteEkle(qint32 stokno)
@@ -279,12 +294,7 @@ void TForm1::StokSepeteEkle(qint32 stokno)
     const int k = stok.fieldValue(u"K").toInt();
     const QString indirimYazi = stok.fieldValue(u"INDIRIMYAZI").toString();
     if (k >= 0) {
-        d->birimfiyat->setValue(stok.fieldValue(u"FIYAT").toDouble());
-        d->edindirim1->setValue(stok.fieldValue(u"IND1").toDouble());
-        d->edindirim2->setValue(stok.fieldValue(u"IND2").toDouble());
-        d->edindirim3->setValue(stok.fieldValue(u"IND3").toDouble());
-        d->edindirim4->setValue(stok.fieldValue(u"IND4").toDouble());
-        d->kdvlifiyat = stok.fieldValue(u"KDVDAHIL").toDouble();
+        stokFiyatlariniDoldur(*d, stok);
         if (k == 0) {
             d->indirimoran->setText(QStringLiteral("İndirim: %") + indirimYazi);
         } else {

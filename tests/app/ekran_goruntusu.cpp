@@ -1,15 +1,18 @@
-// Screenshots of the login window, of the main window after signing in as
-// DEMO-MUSTERI, of the stock page wide and narrow, of the add-to-basket
-// dialog, of the basket with its totals and of the order confirmation, of
-// the previous orders, the statement and the balances pages with the order
-// detail, invoice, collection and balances windows, against a reference
-// server in this process.
+// Screenshots of the login window, of the opening advertisement, of the
+// main window after signing in as DEMO-MUSTERI with its banners and
+// scrolling text, of the new-arrival, campaign and announcement pages, of
+// the stock page wide and narrow, of the add-to-basket dialog, of the basket
+// with its totals and of the order confirmation, of the previous orders, the
+// statement and the balances pages with the order detail, invoice,
+// collection and balances windows, against a reference server in this
+// process.
 //   pelmora-ekran OUTDIR
 
 #include "app/anaform.h"
 #include "documents/ayrintifatura.h"
 #include "documents/ayrintisiparis.h"
 #include "documents/ayrintitahsilat.h"
+#include "media/acilisreklam.h"
 #include "ordering/bakiyesiparisler.h"
 #include "ordering/onaysip.h"
 #include "ordering/stokayarinti.h"
@@ -74,6 +77,13 @@ int main(int argc, char** argv)
         w->grab().save(out + QLatin1Char('/') + QLatin1String(ad));
     };
     pel::setModalHook([&](QDialog& dlg) {
+        if (auto* r = qobject_cast<Tacilisreklam*>(&dlg)) {
+            r->show();
+            if (!QTest::qWaitFor([r] { return !r->Yukleniyor(); }, 30000))
+                hata = 6;
+            kaydet(r, "reklam.png");
+            return 2;
+        }
         if (auto* s = qobject_cast<Tstokayarinti*>(&dlg)) {
             s->show();
             s->adet->setValue(3);
@@ -129,6 +139,17 @@ int main(int argc, char** argv)
     acilis.wait(10000);
     QTest::qWait(500);
     ana.grab().save(out + QStringLiteral("/anaform.png"));
+
+    // the new-arrival, campaign and announcement pages
+    const auto sayfa = [&](QWidget* p, QWidget* gif, const char* ad) {
+        ana.sPageControl1->setActivePage(p);
+        if (!QTest::qWaitFor([&] { return gif->isHidden(); }, 30000))
+            hata = 7;
+        kaydet(&ana, ad);
+    };
+    sayfa(ana.syeniler, ana.gifyeniler, "yeniler.png");
+    sayfa(ana.skampanyali, ana.gifkampanyali, "kampanyali.png");
+    sayfa(ana.sTabSheetduyuru, ana.gifduyuru, "duyurular.png");
 
     // stock page, wide then narrow
     ana.araedit->setText(QStringLiteral("FREN"));

@@ -1,6 +1,8 @@
 // The main window's frame, sign-in handling, user-kind rules and closing.
 
 #include "app/anaform.h"
+#include "controls/marquee.h"
+#include "platform/grid/gridview.h"
 #include "platform/grid/widgets.h"
 #include "platform/pagecontrol.h"
 #include "platform/seams.h"
@@ -48,6 +50,8 @@ class TestAnaForm : public QObject {
     QStringList dialogs;
     QList<int> ends;
 private Q_SLOTS:
+    void initTestCase() { SetBaglantiBeklemeKancasi([](std::chrono::milliseconds) {}); }
+    void cleanupTestCase() { SetBaglantiBeklemeKancasi({}); }
     void init()
     {
         dialogs.clear();
@@ -64,6 +68,9 @@ private Q_SLOTS:
     {
         pel::setModalHook(loginAs({}, dialogs));
         TForm1 f;
+        // no server: the batch's steps cannot connect
+        f.bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
+        f.bagc.SetParam(u"Port", QStringLiteral("1"));
         QCOMPARE(f.windowTitle(), QStringLiteral("Pelmora Otomotiv B2B Programı"));
         QCOMPARE(pel::messageFontPointSize(), 15);
         QCOMPARE(f.sPageControl1->visibleCaptions(),
@@ -92,6 +99,19 @@ private Q_SLOTS:
         QCOMPARE(f.cariadilbl->text(), QStringLiteral("YILDIZ OTOMOTİV"));
         QCOMPARE(f.saticilbl->text(), QStringLiteral("AHMET KAYA Telefonu: 0532 111 22 33 email: "
                                                      "ahmet@pelmora.com.tr"));
+        // each of the six server steps gave up with the connection message;
+        // banners, scrolling text and counters stay as designed, no advertisement
+        QCOMPARE(dialogs.count(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!")), 6);
+        QVERIFY(!f.RxGIFAnimator1->hasPicture());
+        QVERIFY(!f.RxGIFAnimator2->hasPicture());
+        QCOMPARE(f.RxGIFAnimator2->height(), 0);
+        QCOMPARE(f.Panel5->height(), 40);
+        QVERIFY(f.RealTimeMarquee1->isHidden());
+        QCOMPARE(f.kayanyazi->Items()->Count(), 0);
+        QCOMPARE(f._acilisadet, 0);
+        QCOMPARE(f.sPageControl1->visibleCaptions(),
+                 (QStringList{"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre",
+                              "Yeni Stoklar", "Kampanyalı Stoklar", "Duyurular", "Bakiyeler"}));
         QVERIFY(ends.isEmpty());
     }
 
@@ -121,6 +141,19 @@ private Q_SLOTS:
         QCOMPARE(f.R1->isVisible(), reports);
         QCOMPARE(f.sPageControl1->visibleCaptions().contains(QStringLiteral("Kampanyalı Stoklar")),
                  campaignTab);
+        // the new-arrival grid's campaign columns; remaining stock and order
+        // columns of the item pages for representatives
+        const QStringList yeni = f.cxGrid6->columnChooserCaptions();
+        QCOMPARE(yeni.contains(QStringLiteral("Kampanyalı")), campaignTab);
+        QCOMPARE(yeni.contains(QStringLiteral("Kampanyalı Fiyatı")), campaignTab);
+        const auto gorunur = [](pel::GridView* g, const char* ad) {
+            return g->isColumnVisible(g->columnIndex(QString::fromLatin1(ad)));
+        };
+        QCOMPARE(gorunur(f.cxGrid6, "cxGridDBTableView5K"), campaignTab);
+        for (const char* ad : {"cxGridDBColumn19", "cxGridDBColumn22", "cxGridDBColumn23"})
+            QCOMPARE(gorunur(f.cxGrid6, ad), otherCustomer);
+        for (const char* ad : {"cxGridDBColumnKALAN", "cxGridDBColumn49", "cxGridDBColumn50"})
+            QCOMPARE(gorunur(f.cxkampanyali, ad), otherCustomer);
     }
 
     void leavingTheLoginEndsTheProcess_data()

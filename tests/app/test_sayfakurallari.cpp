@@ -1,9 +1,25 @@
-// The widget-free rules of the stock and basket pages.
+// The widget-free rules of the main window's pages.
 
 #include "app/sayfakurallari.h"
 #include "platform/localtable.h"
+#include "platform/tabledata.h"
+#include "remote/proxim.h"
 
+#include <QBuffer>
 #include <QTest>
+
+namespace {
+QByteArray bmp(int en, int boy)
+{
+    QImage resim(en, boy, QImage::Format_RGB32);
+    resim.fill(Qt::darkBlue);
+    QByteArray veri;
+    QBuffer b(&veri);
+    b.open(QIODevice::WriteOnly);
+    resim.save(&b, "BMP");
+    return veri;
+}
+} // namespace
 
 class TestSayfaKurallari : public QObject {
     Q_OBJECT
@@ -164,6 +180,101 @@ private Q_SLOTS:
         QFETCH(QString, tur);
         QFETCH(int, beklenen);
         QCOMPARE(int(sayfa::EvrakTuruBul(tur)), beklenen);
+    }
+
+    void searchTextsOfScreens_data()
+    {
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<bool>("kampanyaSayfasi");
+        QTest::addColumn<int>("yon");
+        using Y = sayfa::TAramaYonu;
+        QTest::newRow("campaign") << "#KAMPANYA#" << true << int(Y::KampanyaSayfasi);
+        QTest::newRow("campaign without its page") << "#KAMPANYA#" << false << int(Y::Hicbiri);
+        QTest::newRow("new arrivals, dotted İ") << "#YENİ#" << true << int(Y::YeniSayfasi);
+        QTest::newRow("dotless I is a search") << "#YENI#" << true << int(Y::KatalogArama);
+        QTest::newRow("exact only") << " #KAMPANYA#" << true << int(Y::KatalogArama);
+        QTest::newRow("part number") << "8690000000304" << true << int(Y::KatalogArama);
+        QTest::newRow("blank") << "   " << true << int(Y::KatalogArama);
+    }
+    void searchTextsOfScreens()
+    {
+        QFETCH(QString, metin);
+        QFETCH(bool, kampanyaSayfasi);
+        QFETCH(int, yon);
+        QCOMPARE(int(sayfa::AramaYonu(metin, kampanyaSayfasi)), yon);
+    }
+
+    void countersInTabCaptions()
+    {
+        pel::TableData t(QList<pel::FieldDef>{{QStringLiteral("SEPET"), pel::FieldType::Int32},
+                                              {QStringLiteral("YENI"), pel::FieldType::Int32},
+                                              {QStringLiteral("KAMPANYA"), pel::FieldType::Int32},
+                                              {QStringLiteral("DUYURU"), pel::FieldType::Int32},
+                                              {QStringLiteral("BAKIYE"), pel::FieldType::Double}});
+        QVERIFY(!sayfa::BalonOku(t));
+        const auto satir = [&](QList<QVariant> v) {
+            const int r = t.appendRows(1);
+            for (int c = 0; c < v.size(); ++c)
+                t.setValue(r, c, v[c]);
+        };
+        satir({9, 9, 9, 9, 9.0});
+        satir({3, 40, 7, 5, 1250.5}); // the last row counts
+        const auto b = sayfa::BalonOku(t);
+        QVERIFY(b);
+        const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+        const sayfa::TBalonBasliklari k = sayfa::BalonBasliklari(*b, tr);
+        QCOMPARE(k.sepet, QStringLiteral("3=Sepet"));
+        QCOMPARE(k.yeni, QStringLiteral("40=Yeni Stoklar"));
+        QCOMPARE(k.kampanya, QStringLiteral("7=Kampanyalı"));
+        QCOMPARE(k.duyuru, QStringLiteral("5=Duyurular"));
+        QCOMPARE(k.bakiye, QStringLiteral("1250,5=Bakiyeler"));
+        // no thousands separator, shortest form, up to 15 digits
+        sayfa::TBalon d;
+        d.bakiye = 1234567.25;
+        QCOMPARE(sayfa::BalonBasliklari(d, tr).bakiye, QStringLiteral("1234567,25=Bakiyeler"));
+        d.bakiye = 0;
+        QCOMPARE(sayfa::BalonBasliklari(d, QLocale::c()).bakiye, QStringLiteral("0=Bakiyeler"));
+        d.bakiye = 0.1 + 0.2;
+        QCOMPARE(sayfa::BalonBasliklari(d, QLocale::c()).bakiye, QStringLiteral("0.3=Bakiyeler"));
+    }
+
+    void bannerStreams_data()
+    {
+        QTest::addColumn<qint64>("duyurulan");
+        QTest::addColumn<QByteArray>("akis");
+        QTest::addColumn<int>("durum");
+        QTest::addColumn<bool>("degisir");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("resimBoyu");
+        using D = sayfa::TBannerDurumu;
+        const QByteArray alti = bmp(300, 60);
+        QTest::newRow("0 bytes: only the scrolling text") << qint64(0) << QByteArray() << int(D::Yok) << true << 40 << 0;
+        QTest::newRow("short stream: dropped") << qint64(alti.size()) << alti.left(alti.size() - 100) << int(D::Eksik)
+                                               << false << 40 << 0;
+        QTest::newRow("longer than announced: dropped") << qint64(1024) << bmp(300, 60) << int(D::Eksik) << false << 40 << 0;
+        QTest::newRow("10 bytes: no change") << qint64(10) << alti.left(10) << int(D::Tam) << false << 40 << 0;
+        QTest::newRow("not a bitmap: no change") << qint64(2048) << QByteArray(2048, 'x') << int(D::Tam) << false << 40 << 0;
+        QTest::newRow("60-pixel picture: 100-pixel strip") << qint64(alti.size()) << alti << int(D::Tam) << true << 100 << 60;
+        const QByteArray buyuk = bmp(1400, 50); // many 1024-byte blocks
+        QTest::newRow("50-pixel picture in many blocks") << qint64(buyuk.size()) << buyuk << int(D::Tam) << true << 90 << 50;
+    }
+    void bannerStreams()
+    {
+        QFETCH(qint64, duyurulan);
+        QFETCH(QByteArray, akis);
+        QFETCH(int, durum);
+        QFETCH(bool, degisir);
+        QFETCH(int, panel);
+        QFETCH(int, resimBoyu);
+        TAkis a(akis);
+        const sayfa::TBanner b = sayfa::BannerOku(&a, duyurulan);
+        QCOMPARE(int(b.durum), durum);
+        if (b.durum == sayfa::TBannerDurumu::Tam)
+            QCOMPARE(b.veri, akis);
+        const sayfa::TAltBanner alt = sayfa::AltBannerKarari(b);
+        QCOMPARE(alt.degisir, degisir);
+        QCOMPARE(alt.panelYuksekligi, panel);
+        QCOMPARE(alt.resim.height(), resimBoyu);
     }
 };
 

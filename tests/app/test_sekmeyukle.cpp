@@ -1,6 +1,7 @@
 // The tab-load pattern against the reference server in this process.
 
 #include "app/anaform.h"
+#include "media/acilisreklam.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/widgets.h"
 #include "platform/localtable.h"
@@ -63,6 +64,8 @@ class TestSekmeYukle : public QObject {
                 g->Bilgim->SetDisip(QStringLiteral("127.0.0.1"));
                 return 1;
             }
+            if (qobject_cast<Tacilisreklam*>(&d))
+                return 2;
             if (auto* m = qobject_cast<QMessageBox*>(&d)) {
                 dialogs << m->text();
                 return 1;
@@ -74,6 +77,10 @@ class TestSekmeYukle : public QObject {
         auto f = std::make_unique<TForm1>();
         f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         f->bagc.SetParam(u"Port", QString::number(server->sunucu().port()));
+        // the start-up batch ends before the test goes on
+        QSignalSpy acilis(f.get(), &TForm1::AcilisBitti);
+        if (!acilis.wait(30000))
+            qWarning("start-up batch did not end");
         return f;
     }
 

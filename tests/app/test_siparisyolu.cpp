@@ -3,6 +3,7 @@
 // basket with its ticks and totals, and sending the order.
 
 #include "app/anaform.h"
+#include "media/acilisreklam.h"
 #include "ordering/onaysip.h"
 #include "ordering/stokayarinti.h"
 #include "platform/grid/gridview.h"
@@ -21,6 +22,7 @@
 #include "server/sunucudestek.h"
 #include "signin/girisform.h"
 #include "remote/sahtesunucu.h"
+#include "support/gridtiklama.h"
 #include "support/keys.h"
 
 #include <QApplication>
@@ -37,27 +39,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTest>
 
 namespace {
-void ciftTikla(pel::GridView* g)
-{
-    QTableView* v = g->tableView();
-    const QRect r = v->visualRect(v->currentIndex());
-    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-int gorunurSatir(pel::GridView* g, const QVariant& anahtar)
-{
-    for (int v = 0; v < g->rowCount(); ++v) {
-        g->setFocusedRow(v);
-        if (g->keyValue() == anahtar)
-            return v;
-    }
-    return -1;
-}
-
 // The identity record, the customer and the rest of a method's parameters as the client sent them.
 QJsonArray parametreler(const SahteIstek& i)
 {
@@ -145,6 +131,8 @@ class TestSiparisYolu : public QObject {
                 g->Bilgim->SetDisip(QStringLiteral("127.0.0.1"));
                 return 1;
             }
+            if (qobject_cast<Tacilisreklam*>(&d))
+                return 2;
             if (auto* l = d.findChild<QLabel*>(QStringLiteral("mesaj"))) {
                 dialogs << l->text();
                 return dialogs.last().contains(u"stiyor musunuz") ? soruCevabi : 1;
@@ -159,6 +147,10 @@ class TestSiparisYolu : public QObject {
         auto f = std::make_unique<TForm1>();
         f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         f->bagc.SetParam(u"Port", QString::number(server->sunucu().port()));
+        // the start-up batch ends before the test goes on
+        QSignalSpy acilis(f.get(), &TForm1::AcilisBitti);
+        if (!acilis.wait(30000))
+            qWarning("start-up batch did not end");
         return f;
     }
 

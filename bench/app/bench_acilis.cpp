@@ -1,0 +1,143 @@
+// The start-up after signing in as DEMO-MUSTERI, against the reference server
+// in this process: the start-up batch (header labels, scrolling text, three
+// banners, advertisement count, tab counters) and then the opening
+// advertisements, paged through while their pictures load. Measures the
+// longest stall of the user-interface event loop from the window's first
+// show to the last advertisement picture shown, and the time to the end of
+// the batch.
+
+#include "app/anaform.h"
+#include "media/acilisreklam.h"
+#include "platform/grid/widgets.h"
+#include "platform/seams.h"
+#include "remote/baglanti.h"
+#include "server/sunucu.h"
+#include "signin/girisform.h"
+
+#include "remote/wire/wire.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct Ortam {
+    QTemporaryDir dizin;
+    std::unique_ptr<pelsrv::PelmoraSunucu> sunucu;
+    TSonucBilgisi kimlik;
+};
+
+Ortam& ortam()
+{
+    static Ortam o = [] {
+        Ortam e;
+        pelsrv::SunucuAyarlari a;
+        a.veriDosyasi = e.dizin.filePath(QStringLiteral("bench.db"));
+        a.ornekStokAdedi = 5000;
+        a.webPort = -1;
+        e.sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
+        e.sunucu->baslat();
+        pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), e.sunucu->port());
+        pel::wire::ListBuilder p;
+        p.add(QStringLiteral("DEMO-MUSTERI"));
+        const pelsrv::Cevap r = c.cagir(QStringLiteral("BuyukGetir"), p.parametersBody());
+        auto k = pel::wire::readObject<TSonucBilgisi>(pel::wire::decodeResult(r.durum, r.govde, 1)[0]);
+        e.kimlik = k ? *k : TSonucBilgisi();
+        return e;
+    }();
+    return o;
+}
+
+void AcilisIslemleri(benchmark::State& state)
+{
+    Ortam& o = ortam();
+    double enUzunTakilma = 0, kurulum = 0, toplu = 0;
+    int reklam = 0;
+    for (auto _ : state) {
+        QElapsedTimer saat;
+        qint64 sonTik = 0;
+        double takilma = 0;
+        QTimer nabiz;
+        nabiz.setInterval(1);
+        QObject::connect(&nabiz, &QTimer::timeout, [&] {
+            const qint64 simdi = saat.nsecsElapsed();
+            takilma = std::max(takilma, (simdi - sonTik) / 1e6);
+            sonTik = simdi;
+        });
+        double topluBitti = 0;
+        int gosterilen = 0;
+        pel::setModalHook([&](QDialog& d) {
+            if (auto* g = qobject_cast<Tgirisform*>(&d)) {
+                g->Bilgim->Kopyala(o.kimlik);
+                g->Bilgim->SetDisip(QStringLiteral("127.0.0.1"));
+                return 1;
+            }
+            if (auto* r = qobject_cast<Tacilisreklam*>(&d)) {
+                topluBitti = saat.nsecsElapsed() / 1e6;
+                r->show();
+                // every advertisement in turn, each picture loading in the background
+                for (int i = 0; i < r->adet || i == 0; ++i) {
+                    if (i > 0)
+                        QTest::keyClick(r, Qt::Key_Right);
+                    while (r->Yukleniyor())
+                        QApplication::processEvents(QEventLoop::AllEvents, 5);
+                    if (!r->cxImage1->picture().isNull())
+                        ++gosterilen;
+                }
+                return 2;
+            }
+            return 1;
+        });
+        QElapsedTimer yapim;
+        yapim.start();
+        auto ana = std::make_unique<TForm1>();
+        ana->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
+        ana->bagc.SetParam(u"Port", QString::number(o.sunucu->port()));
+        ana->resize(1400, 900);
+        ana->show();
+        kurulum = yapim.nsecsElapsed() / 1e6;
+        QSignalSpy bitti(ana.get(), &TForm1::AcilisBitti);
+        saat.start();
+        nabiz.start();
+        while (bitti.isEmpty())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        takilma = std::max(takilma, (saat.nsecsElapsed() - sonTik) / 1e6);
+        const double sure = saat.nsecsElapsed() / 1e9;
+        nabiz.stop();
+        state.SetIterationTime(sure);
+        enUzunTakilma = std::max(enUzunTakilma, takilma);
+        toplu = std::max(toplu, topluBitti);
+        reklam = gosterilen;
+        ana.reset();
+        QApplication::processEvents();
+    }
+    state.counters["en_uzun_takilma_ms"] = enUzunTakilma;
+    state.counters["toplu_bitis_ms"] = toplu;
+    state.counters["pencere_kurulumu_ms"] = kurulum;
+    state.counters["reklam_resmi"] = reklam;
+}
+BENCHMARK(AcilisIslemleri)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetBaglantiBeklemeKancasi([](std::chrono::milliseconds) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    pel::setModalHook({});
+    return 0;
+}
