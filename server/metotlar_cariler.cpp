@@ -213,7 +213,7 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
         if (!c.sonraki())
             throw pel::Error(QStringLiteral("Cari bulunamadı."));
         const QString baslik = QStringLiteral("Cari Özeti");
-        const QString alt = QStringLiteral("%1 %2  -  Tarih: %3").arg(c.metin(0), c.metin(1), t1);
+        const QString alt = QStringLiteral("%1 %2  -  Tarih: %3  -  Satıcı: %4").arg(c.metin(0), c.metin(1), t1, saticiadi);
         QList<QStringList> satirlar;
         Sorgu e(m_m, QStringLiteral("SELECT tarih, turadi, evrak, borc, alacak FROM ekstre WHERE carino = ? "
                                     "AND tarih < ? ORDER BY tarih, idno"));
@@ -230,7 +230,8 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
                       satirlar,
                       {QStringLiteral("Bakiye: %1 TL %2").arg(tlBicim(std::abs(b)),
                                                             b > 0 ? QStringLiteral("(B)") : b < 0 ? QStringLiteral("(A)") : QString()),
-                       QStringLiteral("Vade: %1 gün").arg(c.tamsayi(4))});
+                       QStringLiteral("Vade: %1 gün").arg(c.tamsayi(4))},
+                      {2, 3.5, 3, 2.5, 2.5, 2.5});
     }
     if (raporno == 6) {
         // Receivables on the date, of all customers or of one representative's
@@ -283,7 +284,8 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
                        QStringLiteral("Vade (Gün)"), QStringLiteral("Alacak")},
                       satirlar,
                       {QStringLiteral("Toplam alacak: %1 TL").arg(tlBicim(toplam)),
-                       QStringLiteral("Vadesi geçen: %1 TL").arg(tlBicim(gecmis))});
+                       QStringLiteral("Vadesi geçen: %1 TL").arg(tlBicim(gecmis))},
+                      {2, 2, 6, 1.6, 2.2});
     }
     if (raporno == 7) {
         Sorgu c(m_m, QStringLiteral("SELECT carikod, cariadi FROM cariler WHERE carino = ?"));
@@ -306,7 +308,8 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
                       {QStringLiteral("Ay"), QStringLiteral("Satış (Borç)"), QStringLiteral("Tahsilat (Alacak)")},
                       satirlar,
                       {QStringLiteral("Toplam satış: %1 TL").arg(tlBicim(satis)),
-                       QStringLiteral("Toplam tahsilat: %1 TL").arg(tlBicim(tahsilat))});
+                       QStringLiteral("Toplam tahsilat: %1 TL").arg(tlBicim(tahsilat))},
+                      {2, 3, 3});
     }
     throw pel::Error(QStringLiteral("Rapor bulunamadı: %1").arg(raporno));
 }

@@ -128,7 +128,6 @@ Traporform::Traporform(QWidget* owner) : QDialog(owner)
     cxGrid1 = rapor(tabsiparis, "cxGrid1", siparisSutunlari(), &siparis);
     cxGrid1->setIndicatorVisible(true);
     cxGrid1->setGroupingAllowed(false);
-    cxGrid1->groupBy(cxGrid1->columnIndex(u"SATICIADI"));
     cxGrid2 = rapor(tabstok, "cxGrid2", stokSutunlari(), &stok);
 
     auto* kok = new QVBoxLayout(this);
@@ -182,8 +181,11 @@ bool Traporform::raporGetir(bool siparisler, pel::LocalTable& liste, pel::GridVi
 
 void Traporform::AlinanSiparislerGetir()
 {
-    if (raporGetir(true, siparis, cxGrid1))
-        cxGrid1->collapseAll(); // only the representatives' group rows and footers
+    if (!raporGetir(true, siparis, cxGrid1))
+        return;
+    // one group per representative, ascending; only the group rows and footers show
+    cxGrid1->groupBy(cxGrid1->columnIndex(u"SATICIADI"));
+    cxGrid1->collapseAll();
 }
 
 void Traporform::SatilanStoklarGetir()
