@@ -1,0 +1,36 @@
+#pragma once
+// The bottom panel shared by the open balances and the order detail:
+// "Sipariş Bilgileri", "Mesajınız:", "Siparişi Alanın Notu:", the buttons
+// "Kapat" and "Excel Kaydet", and the "Tutar" box with the five totals.
+
+#include "siparistoplami.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TSiparisDipAyrinti;
+
+class TSiparisDipPaneli : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSiparisDipPaneli(QWidget* parent);
+
+    QGroupBox* sGroupBox1;   // "Sipariş Bilgileri"
+    QLabel *_sipdurun, *_teslimcinsi, *_kargocinsi, *_kargo, *_veren;
+    QGroupBox* sGroupBox2;   // "Mesajınız:"
+    QPlainTextEdit* _sizin;
+    QGroupBox* GroupBox1;    // "Siparişi Alanın Notu:"
+    QPlainTextEdit* _bizim;
+    QPushButton* Button1;    // "Kapat"
+    QPushButton* Button2;    // "Excel Kaydet"
+    QGroupBox* GroupBox2;    // "Tutar"
+    QLabel *aratoplaml, *indiriml, *nettutarl, *vergil, *geneltoplaml;
+
+    // The four sums with "#,###,##0.00", the grand total with "#,###,##00.00".
+    void ToplamYaz(const TSiparisToplami& t);
+    // The footer record's texts into the order-information boxes.
+    void DipYaz(const TSiparisDipAyrinti& d);
+};
