@@ -1,6 +1,7 @@
 #include "seccari.h"
 
 #include "documents/tarihsec.h"
+#include "ordering/bakiyesiparisler.h"
 #include "platform/datetime.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/widgets.h"
@@ -223,12 +224,15 @@ void Tseccari::kur()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     C1 = PopupMenu1->addAction(QStringLiteral("Cari Özeti Göster"));
     C1->setObjectName(QStringLiteral("C1"));
+    B1 = pel::addSeparatedItem(PopupMenu1, QStringLiteral("Bakiyelerini Göster"));
+    B1->setObjectName(QStringLiteral("B1"));
     CariAlSatTablosuSatcl1 =
         pel::addSeparatedItem(PopupMenu1, QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"));
     CariAlSatTablosuSatcl1->setObjectName(QStringLiteral("CariAlSatTablosuSatcl1"));
     CariTopluAlacakVadeleri1 = PopupMenu1->addAction(QStringLiteral("Cari Toplu Alacak Vadeleri"));
     CariTopluAlacakVadeleri1->setObjectName(QStringLiteral("CariTopluAlacakVadeleri1"));
     connect(C1, &QAction::triggered, this, &Tseccari::C1Click);
+    connect(B1, &QAction::triggered, this, &Tseccari::B1Click);
     connect(CariAlSatTablosuSatcl1, &QAction::triggered, this, &Tseccari::CariAlSatTablosuSatcl1Click);
     connect(CariTopluAlacakVadeleri1, &QAction::triggered, this,
             &Tseccari::CariTopluAlacakVadeleri1Click);
@@ -512,6 +516,28 @@ void Tseccari::C1Click()
     QDate t1, t2;
     if (tarihSor(false, t1, t2))
         RaporGoster(6, no.toInt(), t1, t2, metin(satirDegeri(u"SATICISI")));
+}
+
+void Tseccari::B1Click()
+{
+    const QVariant no = satirDegeri(u"CARINO");
+    if (!no.isValid() || no.isNull())
+        return;
+    // the window works on a copy of the identity record with the row's customer
+    TSonucBilgisi kopya;
+    kopya.Kopyala(*bilgim);
+    kopya.SetCARINO(no.toInt());
+    auto f = std::make_unique<Tbakiyesiparisler>(this);
+    f->bagim = bag;
+    f->bilgi = &kopya;
+    f->setWindowState(Qt::WindowMaximized);
+    // kind 2: "İlk Fiyat" and "Fiyat Değiştir"; kinds 1 and 2: "Eldeki"
+    f->KullaniciTipiUygula(bilgim->MusteriTipi());
+    for (const char* alan : {"ELDEKI", "ALINANSIPARIS", "VERILENSIPARIS"})
+        f->cxGrid2->setColumnShown(
+            f->cxGrid2->columnIndex(QStringLiteral("cxGridDBTableView1") + QLatin1String(alan)), true);
+    f->BakiyeAlalim();
+    pel::execModal(*f);
 }
 
 void Tseccari::CariTopluAlacakVadeleri1Click()

@@ -59,6 +59,7 @@ public:
     pel::GridView* cxGrid1;
     QMenu* PopupMenu1;
     QAction* C1;                     // "Cari Özeti Göster"
+    QAction* B1;                     // "Bakiyelerini Göster"
     QAction* CariAlSatTablosuSatcl1; // "Cari Alış Satış Tablosu (Satıcılı)"
     QAction* CariTopluAlacakVadeleri1; // "Cari Toplu Alacak Vadeleri"
     QSplitter* Splitter1;
@@ -106,6 +107,7 @@ public:
     void sepettusClick();
     void Button2Click(); // ends the program
     void C1Click();
+    void B1Click(); // the focused customer's open-order balances
     void CariAlSatTablosuSatcl1Click();
     void CariTopluAlacakVadeleri1Click();
 

@@ -5,7 +5,10 @@
 #include "app/anaform.h"
 #include "app/pencereacicilari.h"
 #include "documents/tarihsec.h"
+#include "ordering/bakiyesiparisler.h"
+#include "ordering/fiyatdegistir.h"
 #include "ordering/stokayarinti.h"
+#include "platform/grid/widgets.h"
 #include "platform/datetime.h"
 #include "platform/grid/gridview.h"
 #include "platform/numberformat.h"
@@ -25,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -462,6 +466,62 @@ private Q_SLOTS:
         QVERIFY2(yazi.simplified().contains(ad), qPrintable(ad));
         if (menu == QStringLiteral("CariAlSatTablosuSatcl1")) // the chosen customer, not the row's
             QVERIFY(!yazi.simplified().contains(metin(QStringLiteral("SELECT cariadi FROM cariler WHERE carino = 61"))));
+    }
+
+    // "Bakiyelerini Göster": the row's customer; a kind-2 user changes a price there.
+    void balancesOfTheRowCustomer()
+    {
+        auto m = masa(QStringLiteral("DEMO-TEMSILCI2"));
+        m->bilgi.SetCARINO(5);
+        ara(*m->f, QStringLiteral("120.01.061"));
+        QCOMPARE(m->f->cxGrid1->rowCount(), 1);
+        qint32 carino = -1, stokharNo = 0;
+        bool fiyatSutunu = false, alinan = false, verilen = false, eldeki = false, buyuk = false;
+        int satirlar = -1;
+        yanit = [&](QDialog& d) {
+            if (auto* b = qobject_cast<Tbakiyesiparisler*>(&d)) {
+                carino = b->bilgi->CARINO();
+                buyuk = b->windowState().testFlag(Qt::WindowMaximized);
+                const auto gorunur = [b](const char* ad) {
+                    return b->cxGrid2->isColumnVisible(b->cxGrid2->columnIndex(QString::fromLatin1(ad)));
+                };
+                fiyatSutunu = gorunur("cxGridDBTableView1ILKFIYAT");
+                alinan = gorunur("cxGridDBTableView1ALINANSIPARIS");
+                verilen = gorunur("cxGridDBTableView1VERILENSIPARIS");
+                eldeki = gorunur("cxGridDBTableView1ELDEKI");
+                satirlar = b->bakiyesepet.rowCount();
+                b->cxGrid2->setFocusedRow(0);
+                stokharNo = b->cxGrid2->keyValue().toInt();
+                b->F1->trigger();
+                return 2;
+            }
+            if (auto* e = qobject_cast<Tfiyatdegistir*>(&d)) {
+                d.show();
+                e->_fiyat->selectAll();
+                QTest::keyClicks(e->_fiyat, QLocale().toString(321.5, 'f', 2));
+                e->Button1->click();
+                return d.result();
+            }
+            return 1; // "Fiyat Değiştirildi !"
+        };
+        m->f->B1->trigger();
+        QCOMPARE(diyaloglar, (QStringList{"Tbakiyesiparisler", "Tfiyatdegistir", "QMessageBox"}));
+        QCOMPARE(carino, 61);
+        QCOMPARE(m->bilgi.CARINO(), 5); // the identity record itself is unchanged
+        QVERIFY(buyuk && fiyatSutunu && alinan && verilen && eldeki);
+        TBaglanti b;
+        b.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
+        b.SetParam(u"Port", QString::number(server->sunucu().port()));
+        b.Open();
+        TServerMethods1Client c(b.DBXConnection());
+        const pel::TableData* t = c.BakiyelerVer2(61);
+        QVERIFY(t);
+        QCOMPARE(t->rowCount(), satirlar);
+        int r = 0;
+        while (r < t->rowCount() && t->value(r, t->fieldIndex(u"STOKHAR_NO")).toInt() != stokharNo)
+            ++r;
+        QVERIFY(r < t->rowCount());
+        QCOMPARE(t->value(r, t->fieldIndex(u"BIRIMFIYAT")).toDouble(), 321.5);
     }
 
     void reportWithoutRowOrRefusedWritesNothing()
