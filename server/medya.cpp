@@ -324,11 +324,16 @@ QByteArray pdfYaz(const QString& baslik, const QString& altBaslik, const QString
                 x << int(alan.width() * a / toplam);
             }
         }
-        static const QRegularExpression tutar(QStringLiteral("^-?[0-9.]+(,[0-9]+)?$"));
+        // columns of amounts ("1.234,50") are right-aligned, their captions too
+        static const QRegularExpression tutar(QStringLiteral("^-?[0-9.]*[0-9],[0-9]+$"));
+        QList<bool> sagda(sutun, false);
+        for (const QStringList& s : satirlar)
+            for (int i = 0; i < s.size() && i < sutun; ++i)
+                sagda[i] = sagda[i] || tutar.match(s[i]).hasMatch();
         // a text wider than its column wraps onto more lines of the row
         auto hucre = [&](int i, int y, int boy, const QString& metin) {
             const QRect r(x[i] + 3, y, x[i + 1] - x[i] - 6, boy);
-            const Qt::Alignment h = tutar.match(metin).hasMatch() ? Qt::AlignRight : Qt::AlignLeft;
+            const Qt::Alignment h = sagda[i] ? Qt::AlignRight : Qt::AlignLeft;
             p.drawText(r, h | Qt::AlignVCenter | Qt::TextWordWrap, metin);
         };
         auto satirBoyu = [&](const QStringList& s) {

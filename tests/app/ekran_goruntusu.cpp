@@ -1,10 +1,14 @@
 // Screenshots of the login window, of the main window after signing in as
 // DEMO-MUSTERI, of the stock page wide and narrow, of the add-to-basket
 // dialog, of the basket with its totals and of the order confirmation,
-// against a reference server in this process.
+// and of the sales representative desk (the customer selection, the date
+// picker, a report PDF, the reports window), against a reference server in
+// this process.
 //   pelmora-ekran OUTDIR
 
 #include "app/anaform.h"
+#include "documents/raporform.h"
+#include "documents/tarihsec.h"
 #include "ordering/onaysip.h"
 #include "ordering/stokayarinti.h"
 #include "platform/grid/gridview.h"
@@ -13,12 +17,15 @@
 #include "platform/pagecontrol.h"
 #include "platform/seams.h"
 #include "remote/baglanti.h"
+#include "remote/proxim.h"
+#include "salesrep/seccari.h"
 #include "remote/sunucuayarlari.h"
 #include "server/sunucu.h"
 #include "signin/girisform.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QDir>
@@ -42,6 +49,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", dir.path().toUtf8());
     qputenv("PELMORA_DEVICE_ID", "DEMO-MUSTERI");
     pelsrv::SunucuAyarlari a;
     a.veriDosyasi = dir.filePath(QStringLiteral("demo.sqlite"));
@@ -82,6 +90,11 @@ int main(int argc, char** argv)
             o->aciklamagir->setPlainText(QStringLiteral("Öğleden önce teslim lütfen."));
             kaydet(o, "onay.png");
             return 2;
+        }
+        if (auto* t = qobject_cast<Ttarihsec*>(&dlg)) {
+            t->show();
+            kaydet(t, "tarih_sec.png");
+            return 1;
         }
         auto* g = qobject_cast<Tgirisform*>(&dlg);
         if (!g)
@@ -138,6 +151,55 @@ int main(int argc, char** argv)
     ana.Button4Click();
     kaydet(&ana, "sepet.png");
     ana.Button1Click();
+
+    // the sales representative desk
+    {
+        TBaglanti bag;
+        bag.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
+        bag.SetParam(u"Port", QString::number(sunucu.port()));
+        TSonucBilgisi temsilci;
+        {
+            TKapatici kapat(bag);
+            bag.Open();
+            TServerMethods1Client c(bag.DBXConnection());
+            if (const TSonucBilgisi* k = c.BuyukGetir(QStringLiteral("DEMO-TEMSILCI")))
+                temsilci.Kopyala(*k);
+        }
+        pel::setShellOpenHook([&](const QString& dosya, const QString&) {
+            QFile::remove(out + QStringLiteral("/cari_ozeti.pdf"));
+            return QFile::copy(dosya, out + QStringLiteral("/cari_ozeti.pdf"));
+        });
+        Tseccari f(&ana);
+        f.bag = &bag;
+        f.bilgim = &temsilci;
+        f.SepetSayisiYaz();
+        f.TusSonuclari();
+        f.show();
+        f.sBitBtn2Click();
+        f.cxGrid1->setFocusedRow(1);
+        kaydet(&f, "cari_secimi.png");
+        f.C1->trigger(); // the date picker, then the customer's summary as PDF
+        if (!QFile::exists(out + QStringLiteral("/cari_ozeti.pdf")))
+            hata = 6;
+        f.hide();
+
+        TSonucBilgisi temsilci2;
+        {
+            TKapatici kapat(bag);
+            bag.Open();
+            TServerMethods1Client c(bag.DBXConnection());
+            if (const TSonucBilgisi* k = c.BuyukGetir(QStringLiteral("DEMO-TEMSILCI2")))
+                temsilci2.Kopyala(*k);
+        }
+        Traporform r(&ana);
+        r.bag = bag.CloneConnection();
+        r.sbilgi = &temsilci2;
+        r.resize(1366, 768);
+        r.show();
+        r.tarih1->setDate(QDate::currentDate().addDays(-90));
+        r.Button1Click();
+        kaydet(&r, "raporlar.png");
+    }
     sunucu.durdur();
     return hata;
 }
