@@ -2,7 +2,9 @@
 
 #include "anaform.h"
 #include "documents/raporform.h"
+#include "platform/error.h"
 #include "platform/seams.h"
+#include "remote/utils.h"
 #include "salesrep/seccari.h"
 #include "signin/girisform.h"
 
@@ -15,8 +17,13 @@ void PencereAcicilariniKaydet()
         auto f = std::make_unique<Tseccari>(sahip);
         f->bag = &bag;
         f->bilgim = &bilgi;
-        f->SepetSayisiYaz();
-        f->TusSonuclari();
+        // counters the server cannot give: the user is told, the window opens without them
+        try {
+            f->SepetSayisiYaz();
+            f->TusSonuclari();
+        } catch (const pel::Error& e) {
+            MesajGoster(e.text(), mtError, mbOKSeti, mbOK);
+        }
         return pel::execModal(*f);
     });
     // "Raporlar" of the general menu.
