@@ -362,11 +362,12 @@ QByteArray pdfYaz(const QString& baslik, const QString& altBaslik, const QString
             y = 92;
             f.setBold(true);
             p.setFont(f);
-            p.fillRect(QRect(0, y, alan.width(), 20), QColor(0, 52, 120));
+            const int baslikBoyu = std::max(20, satirBoyu(basliklar));
+            p.fillRect(QRect(0, y, alan.width(), baslikBoyu), QColor(0, 52, 120));
             p.setPen(Qt::white);
             for (int i = 0; i < basliklar.size(); ++i)
-                hucre(i, y, 20, basliklar[i]);
-            y += 22;
+                hucre(i, y, baslikBoyu, basliklar[i]);
+            y += baslikBoyu + 2;
             f.setBold(false);
             p.setFont(f);
             p.setPen(Qt::black);

@@ -285,7 +285,7 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
                       satirlar,
                       {QStringLiteral("Toplam alacak: %1 TL").arg(tlBicim(toplam)),
                        QStringLiteral("Vadesi geçen: %1 TL").arg(tlBicim(gecmis))},
-                      {2, 2, 6, 1.6, 2.2});
+                      {2, 2, 6, 1.8, 2.2});
     }
     if (raporno == 7) {
         Sorgu c(m_m, QStringLiteral("SELECT carikod, cariadi FROM cariler WHERE carino = ?"));

@@ -165,9 +165,10 @@ int main(int argc, char** argv)
             if (const TSonucBilgisi* k = c.BuyukGetir(QStringLiteral("DEMO-TEMSILCI")))
                 temsilci.Kopyala(*k);
         }
+        QString pdfAdi;
         pel::setShellOpenHook([&](const QString& dosya, const QString&) {
-            QFile::remove(out + QStringLiteral("/cari_ozeti.pdf"));
-            return QFile::copy(dosya, out + QStringLiteral("/cari_ozeti.pdf"));
+            QFile::remove(out + pdfAdi);
+            return QFile::copy(dosya, out + pdfAdi);
         });
         Tseccari f(&ana);
         f.bag = &bag;
@@ -178,9 +179,13 @@ int main(int argc, char** argv)
         f.sBitBtn2Click();
         f.cxGrid1->setFocusedRow(1);
         kaydet(&f, "cari_secimi.png");
+        pdfAdi = QStringLiteral("/cari_ozeti.pdf");
         f.C1->trigger(); // the date picker, then the customer's summary as PDF
-        if (!QFile::exists(out + QStringLiteral("/cari_ozeti.pdf")))
-            hata = 6;
+        pdfAdi = QStringLiteral("/alacak_vadeleri.pdf");
+        f.CariTopluAlacakVadeleri1->trigger();
+        for (const char* pdf : {"/cari_ozeti.pdf", "/alacak_vadeleri.pdf"})
+            if (!QFile::exists(out + QLatin1String(pdf)))
+                hata = 6;
         f.hide();
 
         TSonucBilgisi temsilci2;

@@ -456,6 +456,7 @@ private Q_SLOTS:
             QCOMPARE(qint64(pdf.size()), boy);
         }
         const QString yazi = pdfMetni(yol);
+        QVERIFY2(!yazi.isEmpty(), "pdftotext (poppler-utils) reads no text from the report");
         QVERIFY2(yazi.contains(QStringLiteral("Satıcı: ") + satici), qPrintable(yazi.left(400)));
         const QString ad =
             cari ? metin(QStringLiteral("SELECT cariadi FROM cariler WHERE carino = %1").arg(cari))
