@@ -288,30 +288,50 @@ private Q_SLOTS:
         QVERIFY(sayfada == sunucuda);
     }
 
+    // At sign-in anything but a pick ends the program: "Vazgeç" at once, the
+    // close box through the login.
+    void cancelAtSignInEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("vazgec");
+        QTest::newRow("Vazgeç") << true;
+        QTest::newRow("closed") << false;
+    }
     void cancelAtSignInEndsTheProgram()
     {
-        bool bitti = false;
+        QFETCH(bool, vazgec);
+        auto c = server->istemci();
+        TSonucBilgisi bilgi = test::kimlikAl(*c, QStringLiteral("DEMO-TEMSILCI"));
+        TBaglanti bag;
+        bag.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
+        bag.SetParam(u"Port", QString::number(server->sunucu().port()));
+        Tgirisform g;
+        g.bagim = &bag;
+        g.Bilgim = &bilgi;
+        const qint32 onceki = bilgi.CARINO();
         int secimde = -2; // the end seen inside the selection
-        std::unique_ptr<TForm1> f;
-        try {
-            f = girisYap(QStringLiteral("DEMO-TEMSILCI"), QStringLiteral("TEMSILCI"), [&](Tseccari& s) {
-                secimde = -1;
+        yanit = [&](QDialog& d) {
+            auto* s = qobject_cast<Tseccari*>(&d);
+            if (s && vazgec) {
                 try {
-                    s.Button2->click(); // "Vazgeç"
+                    s->Button2Click();
                 } catch (const pel::ProcessEnded& e) {
                     secimde = e.code;
                     throw;
                 }
-                return 1;
-            });
+            }
+            return 2;
+        };
+        bool bitti = false;
+        try {
+            g.CariSecimAc();
         } catch (const pel::ProcessEnded& e) {
             bitti = e.code == 0;
         }
         QVERIFY(bitti);
-        QVERIFY(!f);
-        QCOMPARE(secimde, 0);
-        QCOMPARE(bitisler.value(0, -1), 0);
-        QCOMPARE(diyaloglar, (QStringList{"Tgirisform", "Tseccari"}));
+        QCOMPARE(secimde, vazgec ? 0 : -2);
+        QCOMPARE(bitisler, QList<int>{0});
+        QCOMPARE(diyaloglar, QStringList{"Tseccari"});
+        QCOMPARE(bilgi.CARINO(), onceki);
     }
 
     void pickNeedsPositiveCustomerNumber()
