@@ -6,7 +6,7 @@ PELMORA_PACKAGES=(
   libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev
   libbenchmark-dev libsimdjson-dev
   clang libclang-rt-14-dev g++-mingw-w64-x86-64
-  unzip xvfb xauth
+  unzip xvfb xauth poppler-utils
 )
 
 install_missing() {

@@ -1,6 +1,7 @@
 #include "medya.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QFont>
 #include <QLinearGradient>
 #include <QMutex>
@@ -293,7 +294,8 @@ QByteArray bmpYaz(const QImage& resim)
 }
 
 QByteArray pdfYaz(const QString& baslik, const QString& altBaslik, const QStringList& basliklar,
-                  const QList<QStringList>& satirlar, const QStringList& sonSatirlar)
+                  const QList<QStringList>& satirlar, const QStringList& sonSatirlar,
+                  const QList<double>& agirliklar)
 {
     QMutexLocker kilit(&g_cizim);
     QByteArray b;
@@ -310,7 +312,39 @@ QByteArray pdfYaz(const QString& baslik, const QString& altBaslik, const QString
         const QRect alan(0, 0, w.width(), w.height());
         QFont f(QStringLiteral("DejaVu Sans"));
         const int sutun = std::max<int>(1, int(basliklar.size()));
-        const int sutunEn = alan.width() / sutun;
+        // column edges by weight
+        QList<int> x{0};
+        {
+            double toplam = 0;
+            for (int i = 0; i < sutun; ++i)
+                toplam += i < agirliklar.size() && agirliklar[i] > 0 ? agirliklar[i] : 1.0;
+            double a = 0;
+            for (int i = 0; i < sutun; ++i) {
+                a += i < agirliklar.size() && agirliklar[i] > 0 ? agirliklar[i] : 1.0;
+                x << int(alan.width() * a / toplam);
+            }
+        }
+        // columns of amounts ("1.234,50") are right-aligned, their captions too
+        static const QRegularExpression tutar(QStringLiteral("^-?[0-9.]*[0-9],[0-9]+$"));
+        QList<bool> sagda(sutun, false);
+        for (const QStringList& s : satirlar)
+            for (int i = 0; i < s.size() && i < sutun; ++i)
+                sagda[i] = sagda[i] || tutar.match(s[i]).hasMatch();
+        // a text wider than its column wraps onto more lines of the row
+        auto hucre = [&](int i, int y, int boy, const QString& metin) {
+            const QRect r(x[i] + 3, y, x[i + 1] - x[i] - 6, boy);
+            const Qt::Alignment h = sagda[i] ? Qt::AlignRight : Qt::AlignLeft;
+            p.drawText(r, h | Qt::AlignVCenter | Qt::TextWordWrap, metin);
+        };
+        auto satirBoyu = [&](const QStringList& s) {
+            int boy = 18;
+            for (int i = 0; i < s.size() && i < sutun; ++i) {
+                const QRect r = p.fontMetrics().boundingRect(QRect(0, 0, x[i + 1] - x[i] - 6, 10000),
+                                                             Qt::TextWordWrap, s[i]);
+                boy = std::max(boy, r.height() + 4);
+            }
+            return boy;
+        };
         int y = 0;
         auto sayfaBasi = [&] {
             f.setPixelSize(20);
@@ -328,29 +362,29 @@ QByteArray pdfYaz(const QString& baslik, const QString& altBaslik, const QString
             y = 92;
             f.setBold(true);
             p.setFont(f);
-            p.fillRect(QRect(0, y, alan.width(), 20), QColor(0, 52, 120));
+            const int baslikBoyu = std::max(20, satirBoyu(basliklar));
+            p.fillRect(QRect(0, y, alan.width(), baslikBoyu), QColor(0, 52, 120));
             p.setPen(Qt::white);
             for (int i = 0; i < basliklar.size(); ++i)
-                p.drawText(QRect(i * sutunEn + 3, y, sutunEn - 6, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                           basliklar[i]);
-            y += 22;
+                hucre(i, y, baslikBoyu, basliklar[i]);
+            y += baslikBoyu + 2;
             f.setBold(false);
             p.setFont(f);
             p.setPen(Qt::black);
         };
         sayfaBasi();
         for (int r = 0; r < satirlar.size(); ++r) {
-            if (y + 20 > alan.height() - 40) {
+            const QStringList& s = satirlar[r];
+            const int boy = satirBoyu(s);
+            if (y + boy + 2 > alan.height() - 40) {
                 w.newPage();
                 sayfaBasi();
             }
             if (r % 2)
-                p.fillRect(QRect(0, y, alan.width(), 18), QColor(239, 239, 239));
-            const QStringList& s = satirlar[r];
+                p.fillRect(QRect(0, y, alan.width(), boy), QColor(239, 239, 239));
             for (int i = 0; i < s.size() && i < sutun; ++i)
-                p.drawText(QRect(i * sutunEn + 3, y, sutunEn - 6, 18),
-                           Qt::AlignLeft | Qt::AlignVCenter, s[i]);
-            y += 18;
+                hucre(i, y, boy, s[i]);
+            y += boy;
         }
         y += 10;
         f.setBold(true);

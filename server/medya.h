@@ -27,9 +27,12 @@ QByteArray gifYaz(const QList<QImage>& kareler, int gecikme);
 // Windows bitmap of the picture.
 QByteArray bmpYaz(const QImage& resim);
 
-// A one-page (or more) PDF with a title, a subtitle and table rows.
+// A one-page (or more) PDF with a title, a subtitle and table rows. Columns
+// share the width by `agirliklar` (equal when empty); amounts are right-aligned
+// and a text too long for its column ends in an ellipsis.
 QByteArray pdfYaz(const QString& baslik, const QString& altBaslik, const QStringList& basliklar,
-                  const QList<QStringList>& satirlar, const QStringList& sonSatirlar = {});
+                  const QList<QStringList>& satirlar, const QStringList& sonSatirlar = {},
+                  const QList<double>& agirliklar = {});
 
 } // namespace pelsrv
 

@@ -213,7 +213,7 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
         if (!c.sonraki())
             throw pel::Error(QStringLiteral("Cari bulunamadı."));
         const QString baslik = QStringLiteral("Cari Özeti");
-        const QString alt = QStringLiteral("%1 %2  -  Tarih: %3").arg(c.metin(0), c.metin(1), t1);
+        const QString alt = QStringLiteral("%1 %2  -  Tarih: %3  -  Satıcı: %4").arg(c.metin(0), c.metin(1), t1, saticiadi);
         QList<QStringList> satirlar;
         Sorgu e(m_m, QStringLiteral("SELECT tarih, turadi, evrak, borc, alacak FROM ekstre WHERE carino = ? "
                                     "AND tarih < ? ORDER BY tarih, idno"));
@@ -230,40 +230,62 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
                       satirlar,
                       {QStringLiteral("Bakiye: %1 TL %2").arg(tlBicim(std::abs(b)),
                                                             b > 0 ? QStringLiteral("(B)") : b < 0 ? QStringLiteral("(A)") : QString()),
-                       QStringLiteral("Vade: %1 gün").arg(c.tamsayi(4))});
+                       QStringLiteral("Vade: %1 gün").arg(c.tamsayi(4))},
+                      {2, 3.5, 3, 2.5, 2.5, 2.5});
     }
     if (raporno == 6) {
-        // Receivables of all customers, or of one representative's.
+        // Receivables on the date, of all customers or of one representative's
+        // (by his name or by the user name of his workstation), by due date.
         QString kosul = QStringLiteral("1");
         QVariantList degerler;
-        if (saticiadi.trimmed() != QStringLiteral(".") && !saticiadi.trimmed().isEmpty()) {
-            kosul = QStringLiteral("c.saticino IN (SELECT saticino FROM saticilar WHERE adi = ?1 UNION "
-                                   "SELECT saticino FROM cihazlar WHERE adi = ?1)");
-            degerler << saticiadi.trimmed();
+        const QString satici = saticiadi.trimmed();
+        if (satici != QStringLiteral(".") && !satici.isEmpty()) {
+            kosul = QStringLiteral("c.saticino IN (SELECT saticino FROM saticilar WHERE adi = ? UNION "
+                                   "SELECT saticino FROM cihazlar WHERE adi = ? AND tip IN (1, 2))");
+            degerler << satici << satici;
         }
-        Sorgu s(m_m, QStringLiteral("SELECT c.carino, c.carikod, c.cariadi, c.vade FROM cariler c "
-                                    "WHERE %1 ORDER BY c.carikod").arg(kosul));
+        Sorgu s(m_m, QStringLiteral(
+                         "SELECT c.carikod, c.cariadi, c.vade, SUM(e.borc) - SUM(e.alacak), "
+                         "MAX(CASE WHEN e.borc > 0 THEN e.tarih END) FROM cariler c "
+                         "JOIN ekstre e ON e.carino = c.carino AND e.tarih < ? "
+                         "WHERE %1 GROUP BY c.carino").arg(kosul));
+        s.bagla(std::floor(tarih1) + 1);
         for (const QVariant& v : degerler)
             s.bagla(v);
         s.calistir();
-        QList<QStringList> satirlar;
-        double toplam = 0;
-        struct C { qint64 no; QString kod, adi; qint64 vade; };
-        QList<C> cl;
-        while (s.sonraki())
-            cl << C{s.tamsayi(0), s.metin(1), s.metin(2), s.tamsayi(3)};
-        for (const C& c : cl) {
-            const double b = cariBakiye(qint32(c.no));
-            if (std::abs(b) < 0.005)
+        struct Alacak {
+            QString kod, adi;
+            qint64 vade;
+            double bakiye, vadeTarihi;
+        };
+        std::vector<Alacak> al;
+        while (s.sonraki()) {
+            const double b = yuvarla2(s.sayi(3));
+            if (b < 0.005)
                 continue;
-            toplam = yuvarla2(toplam + b);
-            satirlar << QStringList{c.kod, c.adi, QString::number(c.vade), tlBicim(b)};
+            const double son = s.deger(4).isNull() ? std::floor(tarih1) : std::floor(s.sayi(4));
+            al.push_back({s.metin(0), s.metin(1), s.tamsayi(2), b, son + double(s.tamsayi(2))});
+        }
+        std::stable_sort(al.begin(), al.end(), [](const Alacak& a, const Alacak& b) {
+            return a.vadeTarihi < b.vadeTarihi;
+        });
+        QList<QStringList> satirlar;
+        double toplam = 0, gecmis = 0;
+        for (const Alacak& a : al) {
+            toplam = yuvarla2(toplam + a.bakiye);
+            if (a.vadeTarihi < std::floor(tarih1))
+                gecmis = yuvarla2(gecmis + a.bakiye);
+            satirlar << QStringList{pel::fromDayCount(a.vadeTarihi).date().toString(QStringLiteral("dd.MM.yyyy")),
+                                    a.kod, a.adi, QString::number(a.vade), tlBicim(a.bakiye)};
         }
         return pdfYaz(QStringLiteral("Cari Toplu Alacak Vadeleri"),
                       QStringLiteral("Tarih: %1  -  Satıcı: %2").arg(t1, saticiadi),
-                      {QStringLiteral("Cari Kod"), QStringLiteral("Cari Adı"), QStringLiteral("Vade"),
-                       QStringLiteral("Bakiye")},
-                      satirlar, {QStringLiteral("Toplam alacak: %1 TL").arg(tlBicim(toplam))});
+                      {QStringLiteral("Vade Tarihi"), QStringLiteral("Cari Kod"), QStringLiteral("Cari Adı"),
+                       QStringLiteral("Vade (Gün)"), QStringLiteral("Alacak")},
+                      satirlar,
+                      {QStringLiteral("Toplam alacak: %1 TL").arg(tlBicim(toplam)),
+                       QStringLiteral("Vadesi geçen: %1 TL").arg(tlBicim(gecmis))},
+                      {2, 2, 6, 1.8, 2.2});
     }
     if (raporno == 7) {
         Sorgu c(m_m, QStringLiteral("SELECT carikod, cariadi FROM cariler WHERE carino = ?"));
@@ -286,7 +308,8 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
                       {QStringLiteral("Ay"), QStringLiteral("Satış (Borç)"), QStringLiteral("Tahsilat (Alacak)")},
                       satirlar,
                       {QStringLiteral("Toplam satış: %1 TL").arg(tlBicim(satis)),
-                       QStringLiteral("Toplam tahsilat: %1 TL").arg(tlBicim(tahsilat))});
+                       QStringLiteral("Toplam tahsilat: %1 TL").arg(tlBicim(tahsilat))},
+                      {2, 3, 3});
     }
     throw pel::Error(QStringLiteral("Rapor bulunamadı: %1").arg(raporno));
 }

@@ -335,6 +335,140 @@ void hesapOrnekleriKur(Magaza& m, double gun0)
     }
 }
 
+// More customers for the two demo representatives (sales representatives 1
+// and 2), each with orders in every state 2 to 7, some with baskets, and an
+// account statement. Drawn from a die of their own, so that the rest of the
+// demo store stays as it is.
+void temsilciCarileriEkle(Magaza& m, const QList<StokOzet>& stoklar, double gun0, int ilkNo, int adet)
+{
+    Zar z(0x54454D53494C4349ull);
+    auto stokSec = [&]() -> const StokOzet& {
+        return stoklar[int(z.sonraki() % quint64(stoklar.size()))];
+    };
+    int siparisSayaci = 0;
+    Sorgu evrakSon(m, QStringLiteral("SELECT COALESCE(MAX(idno), 0) FROM ekstre"));
+    evrakSon.calistir();
+    qint64 evrakNo = evrakSon.sonraki() ? evrakSon.tamsayi(0) + 1 : 1;
+    for (int i = ilkNo; i < ilkNo + adet; ++i) {
+        const int saticino = (i - ilkNo) % 2 + 1;
+        const Sehir& sh = kSehirler[(i * 3) % std::size(kSehirler)];
+        const QString ad = QString::fromUtf16(kFirmaAdlari[(i * 5) % std::size(kFirmaAdlari)]) + u' ' +
+                           QString::fromUtf16(sh.il) + u' ' + QString::fromUtf16(z.sec(kUnvanlar));
+        const QString kod = QStringLiteral("120.01.%1").arg(i, 3, 10, QChar(u'0'));
+        const QString yetkili = QString::fromUtf16(z.sec(kKisiler));
+        static const double r1[] = {10, 15, 20, 25};
+        const double ind1 = z.sec(r1);
+        static const int vadeler[] = {30, 45, 60, 90};
+        const int vade = z.sec(vadeler);
+        // every fifth has no district, every seventh neither district nor city
+        const QString ilce = i % 5 == 0 || i % 7 == 0 ? QString() : QString::fromUtf16(sh.ilce);
+        const QString il = i % 7 == 0 ? QString() : QString::fromUtf16(sh.il);
+        Sorgu s(m, QStringLiteral(
+                       "INSERT INTO cariler(carino, carikod, cariadi, saticino, yetkili, ozelkod, "
+                       "anagrup, altgrup, adres1, adres2, ilce, il, vergidairesi, vergino, tel1, "
+                       "tel2, fax1, fax2, gsm, email, vade, ind1, ind2, ind3, ind4, katla) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?)"));
+        s.bagla(i).bagla(kod).bagla(ad).bagla(saticino).bagla(yetkili);
+        s.bagla(i % 3 == 0 ? QStringLiteral("BAYİ") : QStringLiteral("SERVİS"));
+        s.bagla(i % 2 ? QStringLiteral("TOPTAN") : QStringLiteral("PERAKENDE"));
+        s.bagla(QStringLiteral("BÖLGE %1").arg((i % 4) + 1));
+        s.bagla(QStringLiteral("%1 CAD. NO:%2").arg(QString::fromUtf16(sh.ilce)).arg(z.aralik(1, 120)));
+        s.bagla(i % 4 == 0 ? QStringLiteral("SANAYİ BÖLGESİ") : QString());
+        s.bagla(ilce).bagla(il).bagla(QString::fromUtf16(sh.vd));
+        s.bagla(QStringLiteral("%1").arg(2000000000 + i * 7919));
+        s.bagla(tel(z, sh.alan)).bagla(i % 2 ? tel(z, sh.alan) : QString());
+        s.bagla(i % 3 ? tel(z, sh.alan) : QString()).bagla(QString());
+        s.bagla(QStringLiteral("05%1 %2 %3 %4").arg(z.aralik(30, 55)).arg(z.aralik(100, 999)).arg(z.aralik(10, 99)).arg(z.aralik(10, 99)));
+        s.bagla(QStringLiteral("info@bayi%1.com.tr").arg(i, 3, 10, QChar(u'0')));
+        s.bagla(vade).bagla(ind1).bagla(katla(kod + u' ' + ad + u' ' + yetkili)).calistir();
+
+        const QString satici = QString::fromUtf16(kSaticilar[saticino - 1].adi);
+        const int siparisAdet = z.aralik(1, 3);
+        for (int o = 0; o < siparisAdet; ++o) {
+            const int durum = 2 + siparisSayaci++ % 6;
+            const double tarih = gun0 - z.aralik(0, 60) + z.aralik(8, 17) / 24.0;
+            const int kargoTur = z.aralik(1, 3);
+            const int kargo = kargoTur == 1 ? z.aralik(1, 3) : kargoTur == 2 ? z.aralik(4, 5) : 6;
+            const QString veren = o % 2 ? satici : yetkili;
+            Sorgu o1(m, QStringLiteral(
+                            "INSERT INTO siparisler(carino, tarih, teslimid, kargoid, kargofirma, verenid, "
+                            "veren, mesaj, alannotu, saticinotu, durum) VALUES(?, ?, ?, ?, ?, 0, ?, '', '', '', ?)"));
+            o1.bagla(i).bagla(tarih).bagla(z.aralik(1, 3)).bagla(kargoTur).bagla(kargo).bagla(veren);
+            o1.bagla(durum).calistir();
+            const qint64 idno = o1.sonId();
+            const int satirAdet = z.aralik(1, 4);
+            for (int l = 0; l < satirAdet; ++l) {
+                const StokOzet& st = stokSec();
+                const double miktar = z.aralik(1, 10);
+                const double teslim = durum == 7 ? miktar : durum == 5 ? std::floor(miktar / 2) : 0;
+                Sorgu l2(m, QStringLiteral(
+                                "INSERT INTO siparissatirlari(idno, sepetsirano, stokno, barkod, stokadi, "
+                                "miktar, teslimedilen, kalan, birimfiyat, ilkfiyat, ind1, ind2, ind3, "
+                                "ind4, kdv, k, tarih, verenid, veren) VALUES(?, 0, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                "?, 0, 0, 0, ?, ?, ?, 0, ?)"));
+                l2.bagla(idno).bagla(st.stokno).bagla(st.barkod).bagla(st.adi).bagla(miktar);
+                l2.bagla(teslim).bagla(miktar - teslim).bagla(st.fiyat).bagla(st.fiyat);
+                l2.bagla(ind1).bagla(st.kdv).bagla(st.k).bagla(tarih).bagla(veren).calistir();
+            }
+        }
+        if (i % 3 == 0) {
+            const int sepetAdet = z.aralik(1, 3);
+            for (int l = 0; l < sepetAdet; ++l) {
+                const StokOzet& st = stokSec();
+                Sorgu b(m, QStringLiteral(
+                               "INSERT INTO sepet(carino, stokno, barkod, stokadi, miktar, birimfiyat, ind1, "
+                               "ind2, ind3, ind4, kdv, k, sec, verenid, veren, tarih) VALUES(?, ?, ?, ?, ?, "
+                               "?, ?, 0, 0, 0, ?, ?, 0, 0, ?, ?)"));
+                b.bagla(i).bagla(st.stokno).bagla(st.barkod).bagla(st.adi).bagla(double(z.aralik(1, 8)));
+                b.bagla(st.fiyat).bagla(ind1).bagla(st.kdv).bagla(st.k).bagla(yetkili);
+                b.bagla(gun0 - z.aralik(0, 5) + z.aralik(8, 18) / 24.0).calistir();
+            }
+        }
+
+        // Statement: opening balance, invoices with their lines, a collection.
+        auto ekstreEkle = [&](double tarih, const QString& tur, double borc, double alacak,
+                              const QString& aciklama) {
+            Sorgu e(m, QStringLiteral("INSERT INTO ekstre(idno, carino, tarih, turadi, evrak, borc, "
+                                      "alacak, aciklama, vade, saticino) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            const qint64 no = evrakNo++;
+            e.bagla(no).bagla(i).bagla(tarih).bagla(tur);
+            e.bagla(QStringLiteral("PLM%1%2").arg(pel::fromDayCount(gun0).date().year()).arg(no, 6, 10, QChar(u'0')));
+            e.bagla(borc).bagla(alacak).bagla(aciklama).bagla(vade).bagla(saticino).calistir();
+            return no;
+        };
+        double tarih = gun0 - 150;
+        ekstreEkle(tarih, QStringLiteral("Devir"), z.aralik(0, 800000) / 100.0, 0,
+                   QStringLiteral("Önceki dönemden devir"));
+        const int faturaAdet = z.aralik(2, 4);
+        for (int f = 0; f < faturaAdet; ++f) {
+            tarih += z.aralik(10, 30);
+            const qint64 no = ekstreEkle(tarih, QStringLiteral("Satış Faturası"), 0, 0,
+                                         satici + QStringLiteral(" siparişi"));
+            double toplam = 0;
+            const int satir = z.aralik(1, 4);
+            for (int l = 0; l < satir; ++l) {
+                const StokOzet& st = stokSec();
+                const double miktar = z.aralik(1, 8);
+                Sorgu fs(m, QStringLiteral("INSERT INTO faturasatirlari(idno, stokno, miktar, birimfiyat, "
+                                           "ind1, ind2, kdv, masraf) VALUES(?, ?, ?, ?, ?, 0, ?, 0)"));
+                fs.bagla(no).bagla(st.stokno).bagla(miktar).bagla(st.fiyat).bagla(ind1).bagla(st.kdv).calistir();
+                const double net = yuvarla2(iskontoUygula(miktar * st.fiyat, ind1, 0, 0, 0));
+                toplam += yuvarla2(net * (1 + st.kdv / 100));
+            }
+            Sorgu u(m, QStringLiteral("UPDATE ekstre SET borc = ? WHERE idno = ?"));
+            u.bagla(yuvarla2(toplam)).bagla(no).calistir();
+        }
+        if (z.olasilik(70)) {
+            tarih += z.aralik(5, 20);
+            const double tutar = z.aralik(50000, 900000) / 100.0;
+            const qint64 no = ekstreEkle(tarih, QStringLiteral("Tahsilat"), 0, tutar, QStringLiteral("Tahsilat"));
+            Sorgu t(m, QStringLiteral("INSERT INTO tahsilatlar(idno, cins, vade, tutar, aciklama, ref, saat) "
+                                      "VALUES(?, 'Havale', ?, ?, 'Havale tahsilatı', ?, '10:15')"));
+            t.bagla(no).bagla(tarih).bagla(tutar).bagla(QStringLiteral("R%1-1").arg(no)).calistir();
+        }
+    }
+}
+
 } // namespace
 
 QList<CihazKaydi> demoCihazlari()
@@ -704,6 +838,8 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                 }
             }
         }
+
+        temsilciCarileriEkle(m, stoklar, gun0, int(cariler.size()) + 1, 36);
 
         // Announcements (kind 1) and opening advertisements (kind 2).
         {

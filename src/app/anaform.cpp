@@ -389,8 +389,8 @@ void TForm1::AcilisIslemleri()
 
 void TForm1::CariDegistir()
 {
-    // The sales-desk window is registered with the login's customer selection.
-    // It writes the chosen customer into the identity record.
+    // The customer selection registered with the login; it writes the chosen
+    // customer into the identity record. Its result is not looked at.
     Tgirisform::CariSecimGoster(this, bagc, sbilgi);
     AnaBilgiAl();
     SepetGetir();
@@ -513,9 +513,6 @@ void TForm1::R1Click()
     }
     if (acici)
         acici(*this);
-    else
-        MesajGoster(QStringLiteral("Raporlar bu sürümde bulunmuyor."), mtInformation, mbOKSeti,
-                    mbOK);
 }
 
 bool TForm1::FormCloseQuery()

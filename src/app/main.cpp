@@ -1,6 +1,7 @@
 // The program's entry.
 
 #include "anaform.h"
+#include "pencereacicilari.h"
 #include "platform/seams.h"
 #include "remote/beklesinu.h"
 #include "remote/kimlik.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     if (!hatalar.isEmpty())
         pel::plainMessage(hatalar.join(u'\n'));
 
+    PencereAcicilariniKaydet();
     TForm1 Form1;
     Form1.showMaximized();
     const int sonuc = app.exec();

@@ -388,11 +388,7 @@ int Tgirisform::CariSecimGoster(QWidget* sahip, TBaglanti& bag, TSonucBilgisi& b
         std::lock_guard lock(g_aciciKilit);
         acici = g_cariSecimAcici;
     }
-    if (!acici) {
-        MesajGoster(QStringLiteral("Cari seçimi bu sürümde bulunmuyor."), mtError, mbOKSeti, mbOK);
-        return 0;
-    }
-    return acici(sahip, bag, bilgi);
+    return acici ? acici(sahip, bag, bilgi) : 0;
 }
 
 void Tgirisform::CariSecimAc()

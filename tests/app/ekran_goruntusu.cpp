@@ -4,14 +4,17 @@
 // the stock page wide and narrow, of the add-to-basket dialog, of the basket
 // with its totals and of the order confirmation, of the previous orders, the
 // statement and the balances pages with the order detail, invoice,
-// collection and balances windows, against a reference server in this
-// process.
+// collection and balances windows, and of the sales representative desk
+// (the customer selection, the date picker, a report PDF, the reports
+// window), against a reference server in this process.
 //   pelmora-ekran OUTDIR
 
 #include "app/anaform.h"
 #include "documents/ayrintifatura.h"
 #include "documents/ayrintisiparis.h"
 #include "documents/ayrintitahsilat.h"
+#include "documents/raporform.h"
+#include "documents/tarihsec.h"
 #include "media/acilisreklam.h"
 #include "ordering/bakiyesiparisler.h"
 #include "ordering/onaysip.h"
@@ -22,12 +25,15 @@
 #include "platform/pagecontrol.h"
 #include "platform/seams.h"
 #include "remote/baglanti.h"
+#include "remote/proxim.h"
+#include "salesrep/seccari.h"
 #include "remote/sunucuayarlari.h"
 #include "server/sunucu.h"
 #include "signin/girisform.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QDir>
@@ -51,6 +57,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", dir.path().toUtf8());
     qputenv("PELMORA_DEVICE_ID", "DEMO-MUSTERI");
     pelsrv::SunucuAyarlari a;
     a.veriDosyasi = dir.filePath(QStringLiteral("demo.sqlite"));
@@ -112,6 +119,11 @@ int main(int argc, char** argv)
                 kaydet(&dlg, dosya);
                 return 2;
             }
+        if (auto* t = qobject_cast<Ttarihsec*>(&dlg)) {
+            t->show();
+            kaydet(t, "tarih_sec.png");
+            return 1;
+        }
         auto* g = qobject_cast<Tgirisform*>(&dlg);
         if (!g)
             return 1; // messages: OK
@@ -208,6 +220,59 @@ int main(int argc, char** argv)
     ana.H1Click();
     ana.sPageControl1->setActivePage(ana.sTabbakiyeler);
     kaydet(&ana, "bakiyeler.png");
+    // the sales representative desk
+    {
+        TBaglanti bag;
+        bag.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
+        bag.SetParam(u"Port", QString::number(sunucu.port()));
+        TSonucBilgisi temsilci;
+        {
+            TKapatici kapat(bag);
+            bag.Open();
+            TServerMethods1Client c(bag.DBXConnection());
+            if (const TSonucBilgisi* k = c.BuyukGetir(QStringLiteral("DEMO-TEMSILCI")))
+                temsilci.Kopyala(*k);
+        }
+        QString pdfAdi;
+        pel::setShellOpenHook([&](const QString& dosya, const QString&) {
+            QFile::remove(out + pdfAdi);
+            return QFile::copy(dosya, out + pdfAdi);
+        });
+        Tseccari f(&ana);
+        f.bag = &bag;
+        f.bilgim = &temsilci;
+        f.SepetSayisiYaz();
+        f.TusSonuclari();
+        f.show();
+        f.sBitBtn2Click();
+        f.cxGrid1->setFocusedRow(1);
+        kaydet(&f, "cari_secimi.png");
+        pdfAdi = QStringLiteral("/cari_ozeti.pdf");
+        f.C1->trigger(); // the date picker, then the customer's summary as PDF
+        pdfAdi = QStringLiteral("/alacak_vadeleri.pdf");
+        f.CariTopluAlacakVadeleri1->trigger();
+        for (const char* pdf : {"/cari_ozeti.pdf", "/alacak_vadeleri.pdf"})
+            if (!QFile::exists(out + QLatin1String(pdf)))
+                hata = 6;
+        f.hide();
+
+        TSonucBilgisi temsilci2;
+        {
+            TKapatici kapat(bag);
+            bag.Open();
+            TServerMethods1Client c(bag.DBXConnection());
+            if (const TSonucBilgisi* k = c.BuyukGetir(QStringLiteral("DEMO-TEMSILCI2")))
+                temsilci2.Kopyala(*k);
+        }
+        Traporform r(&ana);
+        r.bag = bag.CloneConnection();
+        r.sbilgi = &temsilci2;
+        r.resize(1366, 768);
+        r.show();
+        r.tarih1->setDate(QDate::currentDate().addDays(-90));
+        r.Button1Click();
+        kaydet(&r, "raporlar.png");
+    }
     sunucu.durdur();
     return hata;
 }
