@@ -37,12 +37,12 @@ TForm1::TPencereAcici g_raporAcici;
 
 QLabel* etiket(const QString& metin, QWidget* ust, bool deger = false)
 {
-    auto* l = new QLabel(metin, ust);
-    if (deger) {
-        l->setProperty("deger", true);
-        // long names must not widen the window
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
+    if (!deger)
+        return new QLabel(metin, ust);
+    // long names must not widen the window: they elide, whole in the tooltip
+    auto* l = new pel::ElidingLabel(ust);
+    l->setText(metin);
+    l->setProperty("deger", true);
     return l;
 }
 } // namespace
@@ -51,7 +51,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     // FormCreate
     _acilisadet = 0;
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelmora Otomotiv B2B"));
     setWindowTitle(QStringLiteral("Pelmora Otomotiv B2B Programı"));
     pel::setMessageFontPointSize(15);
     kur();
@@ -488,7 +487,9 @@ void TForm1::SifreIstegiAc()
 
 void TForm1::WebSitesi1Click()
 {
-    pel::shellOpen(QStringLiteral("http://") + WebAdresi + QStringLiteral("/"));
+    // The configured public web address as it is, its port included
+    // ("http://" + WebAdresi + "/" when none is configured).
+    pel::shellOpen(DagitimAyarlari().GenelWebAdresi());
     araedit->selectAll();
     araedit->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "anaform.h"
 #include "pencereacicilari.h"
 #include "platform/seams.h"
+#include "platform/translations.h"
 #include "remote/beklesinu.h"
 #include "remote/kimlik.h"
 #include "remote/sunucuayarlari.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
         }
     }
     TUygulama app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelmora Otomotiv B2B"));
+    pel::installQtTurkish(); // standard dialogs, context menus and buttons in Turkish
     const QStringList hatalar = DagitimAyarlariniYukle(argc, argv);
     StilUygula(app);
     if (!hatalar.isEmpty())

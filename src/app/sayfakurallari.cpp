@@ -32,6 +32,11 @@ bool AramaYeterli(const QString& metin)
     return metin.trimmed().size() >= kEnAzAramaHarfi;
 }
 
+QString BosAramaMetni(const QString& aranan)
+{
+    return QStringLiteral("\"%1\" için stok bulunamadı.").arg(aranan.trimmed());
+}
+
 QString FiyatBilgisiMetni(double listeFiyati, double kampanyaFiyati, double netFiyat,
                           double kdvliFiyat, const QLocale& yerel)
 {

@@ -29,6 +29,9 @@ QChar TurkceHarfKatla(QChar c);
 constexpr int kEnAzAramaHarfi = 3;
 bool AramaYeterli(const QString& metin);
 
+// What the empty stock grid says after a search that found nothing.
+QString BosAramaMetni(const QString& aranan);
+
 // Windows wider than this get one column per price; narrower ones the drawn cell.
 constexpr int kGenisPencereSiniri = 1152;
 inline bool GenisPencere(int pencereGenisligi)

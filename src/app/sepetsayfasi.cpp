@@ -126,6 +126,13 @@ void TForm1::sepetSayfasiKur()
     sayfa->layout()->addWidget(cxGrid2);
     connect(cxGrid2, &pel::GridView::rowDoubleClicked, this,
             [this] { Korumali([this] { cxGridDBTableView1DblClick(); }); });
+    // Space ticks the focused line as a double click on its "Seç" box does.
+    connect(cxGrid2, &pel::GridView::spacePressed, this, [this] {
+        Korumali([this] {
+            cxGrid2->setFocusedColumn(cxGrid2->columnIndex(u"cxGridDBTableView1SEC"));
+            cxGridDBTableView1DblClick();
+        });
+    });
 
     PopupMenu1 = new QMenu(cxGrid2);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -459,7 +466,7 @@ void TForm1::HepsiniSil1Click()
 
 void TForm1::Button2Click()
 {
-    cxGrid2->saveExcelAs(this);
+    cxGrid2->saveExcelAs(this, BelgelerKlasoruAl());
 }
 
 void TForm1::Button1Click()

@@ -171,6 +171,7 @@ void TForm1::AramaBaslat()
     const QString metin = araedit->text();
     const TSonucBilgisi bilgi = sbilgi;
     cxGrid1->clearAllFilters();
+    cxGrid1->setEmptyText({});
     TSekmeYukleme y;
     y.grid = cxGrid1;
     y.liste = &stok;
@@ -178,9 +179,11 @@ void TForm1::AramaBaslat()
     y.kilitli = araedit;
     y.hatadaBosalt = true;
     y.cagri = [metin, bilgi](TServerMethods1Client& c) { return StokAra(c, metin, bilgi); };
-    y.bitti = [this](bool basarili) {
+    y.bitti = [this, metin](bool basarili) {
         sPageControl1->setCaption(sstoklistesi, basarili ? SayiliBaslik(stok.rowCount(), kStokListesi)
                                                          : kStokListesi);
+        if (basarili && stok.rowCount() == 0)
+            cxGrid1->setEmptyText(sayfa::BosAramaMetni(metin));
         araedit->selectAll();
         araedit->setFocus();
     };
@@ -211,6 +214,7 @@ void TForm1::SpeedButton1Click()
     }
     sPageControl1->setActivePage(sstoklistesi);
     cxGrid1->clearAllFilters();
+    cxGrid1->setEmptyText({});
     araedit->clear();
     araedit->selectAll();
     araedit->setFocus();
@@ -230,14 +234,15 @@ void TForm1::StokSutunAyarla()
     goster("KDVDAHIL", genis);
     goster("FiyatBilgisi", !genis);
     cxGrid1->setRowHeight(genis ? sayfa::kGenisSatirYuksekligi : sayfa::kDarSatirYuksekligi);
-    cxGrid1->distributeWidths(false);
-    if (!genis) {
-        for (const char* ad : {"OEM1", "OEM2", "OEM3"})
-            cxGrid1->setColumnWidth(cxGrid1->columnIndex(QString(QStringLiteral("cxGrid1DBTableView1") + QLatin1String(ad))),
-                                    sayfa::kDarOemGenisligi);
-        cxGrid1->setColumnWidth(cxGrid1->columnIndex(u"cxGrid1DBTableView1FiyatBilgisi"),
-                                sayfa::kDarFiyatHucresiGenisligi);
-    }
+    // The narrow layout's OEM columns and price cell have widths of their
+    // own; the others share what remains, so the grid fits the view.
+    for (const char* ad : {"OEM1", "OEM2", "OEM3"})
+        cxGrid1->setColumnFixedWidth(
+            cxGrid1->columnIndex(QString(QStringLiteral("cxGrid1DBTableView1") + QLatin1String(ad))),
+            genis ? 0 : sayfa::kDarOemGenisligi);
+    cxGrid1->setColumnFixedWidth(cxGrid1->columnIndex(u"cxGrid1DBTableView1FiyatBilgisi"),
+                                 genis ? 0 : sayfa::kDarFiyatHucresiGenisligi);
+    cxGrid1->setWidthRule(pel::WidthRule::Weighted);
 }
 
 void TForm1::cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(const pel::DrawCell& h) const

@@ -132,8 +132,9 @@ int messageFontPointSize()
 
 QString programTitle()
 {
-    const QString t = QApplication::applicationDisplayName();
-    return t.isEmpty() ? QStringLiteral("Pelmora Otomotiv B2B") : t;
+    // Not the application display name: the platform would append that to
+    // every window caption.
+    return QStringLiteral("Pelmora Otomotiv B2B");
 }
 
 } // namespace pel

@@ -10,6 +10,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -156,9 +157,14 @@ private:
         curl_easy_setopt(m_curl, CURLOPT_TCP_NODELAY, 1L);
         curl_easy_setopt(m_curl, CURLOPT_MAXCONNECTS, 1L);
         curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_sinirlar.Baglanma.count()));
-        // On a kept-alive connection the answer gets its own time only.
-        const auto sure = m_bagli ? m_sinirlar.Yanit : m_sinirlar.Baglanma + m_sinirlar.Yanit;
+        // The handshake has its own short limit, connect included; on a
+        // kept-alive connection an answer gets its own time only.
+        const auto baglanma = acilis ? std::min(m_sinirlar.Baglanma, m_sinirlar.Elsikisma)
+                                     : m_sinirlar.Baglanma;
+        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(baglanma.count()));
+        const auto sure = acilis ? m_sinirlar.Elsikisma
+                          : m_bagli ? m_sinirlar.Yanit
+                                    : m_sinirlar.Baglanma + m_sinirlar.Yanit;
         curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(sure.count()));
         curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headers);
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlTutamagi::yaz);
@@ -199,10 +205,16 @@ private:
         case CURLE_COULDNT_CONNECT:
             return QStringLiteral("%1 adresindeki sunucuya bağlanılamadı: %2").arg(m_hostPort, ek);
         case CURLE_OPERATION_TIMEDOUT:
+            if (acilis && gonderilen > 0)
+                return QStringLiteral("%1 adresindeki sunucu bağlantıyı kabul etti ama %2 ms "
+                                      "içinde yanıt vermedi")
+                    .arg(m_hostPort)
+                    .arg(m_sinirlar.Elsikisma.count());
             if (gonderilen == 0)
                 return QStringLiteral("%1 adresindeki sunucuya bağlanırken zaman aşımı (%2 ms)")
                     .arg(m_hostPort)
-                    .arg(m_sinirlar.Baglanma.count());
+                    .arg(acilis ? std::min(m_sinirlar.Baglanma, m_sinirlar.Elsikisma).count()
+                                : m_sinirlar.Baglanma.count());
             return QStringLiteral("%1 adresindeki sunucu %2 ms içinde yanıt vermedi")
                 .arg(m_hostPort)
                 .arg(m_sinirlar.Yanit.count());
@@ -225,7 +237,6 @@ private:
         default:
             break;
         }
-        Q_UNUSED(acilis);
         return QStringLiteral("Sunucu bağlantısında hata (%1): %2")
             .arg(m_hostPort, *ayrinti ? QString::fromLocal8Bit(ayrinti)
                                       : QString::fromLatin1(curl_easy_strerror(kod)));

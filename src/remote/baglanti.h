@@ -34,6 +34,10 @@ inline const QString kBaglantiHatasi = QStringLiteral("EBaglantiHatasi");
 struct TBaglantiSinirlari {
     std::chrono::milliseconds Baglanma{15000}; // connect time-out
     std::chrono::milliseconds Yanit{120000};   // a call's answer time-out
+    // Opening (connect and handshake) as a whole: a server that accepts but
+    // does not answer fails the attempt, so a check of 11 attempts ends
+    // within 11 x (2 s + 500 ms).
+    std::chrono::milliseconds Elsikisma{2000};
     qint64 EnBuyukYanit = qint64(256) << 20;   // bytes of one answer body
 };
 TBaglantiSinirlari VarsayilanBaglantiSinirlari();

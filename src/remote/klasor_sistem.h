@@ -8,4 +8,4 @@ std::string SistemBelgelerKlasoru(); // personal documents (CSIDL 5)
 std::string SistemVeriKlasoru();     // roaming application data (CSIDL 26)
 std::string SistemYerelVeriKlasoru(); // local application data (CSIDL 28)
 bool SistemKlasorVarmi(const std::string& path);
-bool SistemKlasorOlustur(const std::string& path); // one level
+bool SistemKlasorOlustur(const std::string& path); // with every missing parent

@@ -1,5 +1,6 @@
 #include "klasor_sistem.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -45,5 +46,13 @@ bool SistemKlasorVarmi(const std::string& path)
 
 bool SistemKlasorOlustur(const std::string& path)
 {
-    return mkdir(path.c_str(), 0700) == 0;
+    if (path.empty())
+        return false;
+    // Every missing level, owner-only like the folder itself.
+    for (size_t p = path.find('/', 1); p != std::string::npos; p = path.find('/', p + 1)) {
+        const std::string parent = path.substr(0, p);
+        if (!SistemKlasorVarmi(parent) && mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return SistemKlasorVarmi(path) || mkdir(path.c_str(), 0700) == 0 || SistemKlasorVarmi(path);
 }

@@ -51,5 +51,7 @@ bool SistemKlasorVarmi(const std::string& path)
 
 bool SistemKlasorOlustur(const std::string& path)
 {
-    return CreateDirectoryW(wide(path).c_str(), nullptr) != 0;
+    // Every missing level.
+    const int r = SHCreateDirectoryExW(nullptr, wide(path).c_str(), nullptr);
+    return r == ERROR_SUCCESS || r == ERROR_ALREADY_EXISTS || SistemKlasorVarmi(path);
 }

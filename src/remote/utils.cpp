@@ -101,7 +101,7 @@ QString VeriKlasoruAl()
     const QString klasor = QString::fromStdString(SistemVeriKlasoru()) + QDir::separator() +
                            QStringLiteral("pelmora");
     if (!SistemKlasorVarmi(klasor.toStdString()))
-        SistemKlasorOlustur(klasor.toStdString());
+        SistemKlasorOlustur(klasor.toStdString()); // the parents too, on a new account
     return QDir::toNativeSeparators(klasor);
 }
 

@@ -202,7 +202,10 @@ void Tgirisform::AyarKaydet()
     ini.WriteString(kBolum, QStringLiteral("isim"), adi->text());
     ini.WriteString(kBolum, QStringLiteral("sifre"), sifre->text());
     ini.WriteBool(kBolum, kHatirla, benihatirla->isChecked());
-    ini.Kaydet();
+    if (!ini.Kaydet())
+        MesajGoster(QStringLiteral("Kullanıcı bilgileri kaydedilemedi: %1")
+                        .arg(QDir::toNativeSeparators(ini.Yol())),
+                    mtError, mbOKSeti, mbOK);
 }
 
 void Tgirisform::uyariKutusu(const QString& mesaj)

@@ -1,12 +1,13 @@
 // Screenshots of the login window, of the opening advertisement, of the
 // main window after signing in as DEMO-MUSTERI with its banners and
 // scrolling text, of the new-arrival, campaign and announcement pages, of
-// the stock page wide and narrow, of the add-to-basket dialog, of the basket
-// with its totals and of the order confirmation, of the previous orders, the
-// statement and the balances pages with the order detail, invoice,
-// collection and balances windows, and of the sales representative desk
-// (the customer selection, the date picker, a report PDF, the reports
-// window), against a reference server in this process.
+// the stock page wide and narrow, of the add-to-basket dialog of "FREN
+// BALATASI ÖN", of the basket with a 100-piece line and its totals at 1366
+// and 1100 pixels, of the Excel save dialog, of the order confirmation, of
+// the previous orders, the statement and the balances pages with the order
+// detail, invoice, collection and balances windows, and of the sales
+// representative desk (the customer selection, the date picker, a report
+// PDF, the reports window), against a reference server in this process.
 //   pelmora-ekran OUTDIR
 
 #include "app/anaform.h"
@@ -24,6 +25,7 @@
 #include "platform/grid/widgets.h"
 #include "platform/pagecontrol.h"
 #include "platform/seams.h"
+#include "platform/translations.h"
 #include "remote/baglanti.h"
 #include "remote/proxim.h"
 #include "salesrep/seccari.h"
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QDir>
@@ -48,6 +51,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    pel::installQtTurkish();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -57,7 +61,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", dir.path().toUtf8());
+    QDir().mkpath(dir.filePath(QStringLiteral("Belgeler")));
+    qputenv("XDG_DOCUMENTS_DIR", dir.filePath(QStringLiteral("Belgeler")).toUtf8());
     qputenv("PELMORA_DEVICE_ID", "DEMO-MUSTERI");
     pelsrv::SunucuAyarlari a;
     a.veriDosyasi = dir.filePath(QStringLiteral("demo.sqlite"));
@@ -93,9 +98,14 @@ int main(int argc, char** argv)
         }
         if (auto* s = qobject_cast<Tstokayarinti*>(&dlg)) {
             s->show();
-            s->adet->setValue(3);
+            s->adet->setValue(100);
             kaydet(s, "diyalog.png");
             return 1;
+        }
+        if (auto* fd = qobject_cast<QFileDialog*>(&dlg)) {
+            fd->show();
+            kaydet(fd, "excel_kaydet.png");
+            return int(QDialog::Rejected);
         }
         if (auto* o = qobject_cast<TONAYSIP*>(&dlg)) {
             o->show();
@@ -176,19 +186,34 @@ int main(int argc, char** argv)
     ana.resize(1366, 768);
     QTest::qWait(300);
 
-    // the dialog from a double click, then the basket with every line ticked
-    // an item with a picture
+    // the dialog from a double click on "FREN BALATASI ÖN" (with a picture
+    // when one has it), 100 pieces; then the basket with every line ticked
+    int secilen = -1;
     for (int v = 0; v < ana.cxGrid1->rowCount(); ++v) {
         ana.cxGrid1->setFocusedRow(v);
-        if (ana.stok.locate(u"STOK_STOKNO", ana.cxGrid1->keyValue()) && ana.stok.fieldValue(u"RESIM").toInt() == 1)
+        if (!ana.stok.locate(u"STOK_STOKNO", ana.cxGrid1->keyValue()) ||
+            ana.stok.fieldValue(u"ADI").toString() != QStringLiteral("FREN BALATASI ÖN"))
+            continue;
+        if (secilen < 0)
+            secilen = v;
+        if (ana.stok.fieldValue(u"RESIM").toInt() == 1) {
+            secilen = v;
             break;
+        }
     }
+    ana.cxGrid1->setFocusedRow(std::max(0, secilen));
     ana.cxGrid1DBTableView1DblClick();
     ana.sPageControl1->setActivePage(ana.ssepet);
     if (!QTest::qWaitFor([&] { return ana.cxGrid2->isEnabled() && ana.gifsepet->isHidden(); }, 30000))
         hata = 4;
     ana.Button4Click();
     kaydet(&ana, "sepet.png");
+    ana.resize(1100, 768);
+    QTest::qWait(300);
+    kaydet(&ana, "sepet_dar.png");
+    ana.resize(1366, 768);
+    QTest::qWait(300);
+    ana.Button2Click(); // "Excel Kaydet": the save dialog
     ana.Button1Click();
 
     // account history: the pages and the windows they open

@@ -6,10 +6,18 @@
 #include "platform/grid/widgets.h"
 #include "platform/pagecontrol.h"
 #include "platform/seams.h"
+#include "remote/sunucuayarlari.h"
 #include "signin/girisform.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QGuiApplication>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -113,6 +121,18 @@ private Q_SLOTS:
                  (QStringList{"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre",
                               "Yeni Stoklar", "Kampanyalı Stoklar", "Duyurular", "Bakiyeler"}));
         QVERIFY(ends.isEmpty());
+        // at 1100 pixels the representative's line elides, whole in its tooltip
+        f.show();
+        f.resize(1100, 768);
+        QTRY_VERIFY(f.width() <= 1100);
+        auto* satici = qobject_cast<pel::ElidingLabel*>(f.saticilbl);
+        QVERIFY(satici);
+        satici->setFixedWidth(200); // whatever the font, narrower than the line
+        QVERIFY(satici->isElided());
+        QHelpEvent ipucu(QEvent::ToolTip, QPoint(5, 5), satici->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(satici, &ipucu);
+        QTRY_COMPARE(QToolTip::text(), f.saticilbl->text());
+        QVERIFY(f.width() <= 1100); // long names never widen the window
     }
 
     void userKindRules_data()
@@ -194,6 +214,36 @@ private Q_SLOTS:
         QCOMPARE(ends, QList<int>{0});
     }
 
+    void turkishCapitalsKeepTheirDots()
+    {
+        // The visual style leaves room above a line for the dots of Ö, Ü and İ.
+        QFile stil(QStringLiteral(":/stil/solvane.qss"));
+        QVERIFY(stil.open(QIODevice::ReadOnly));
+        QWidget w;
+        w.setStyleSheet(QString::fromUtf8(stil.readAll()));
+        auto* lay = new QVBoxLayout(&w);
+        auto* etiket = new QLabel(QStringLiteral("ÖÜİ"), &w);
+        etiket->setTextInteractionFlags(Qt::TextSelectableByMouse); // as in the dialog header
+        auto* liste = new QListWidget(&w);
+        liste->addItem(QStringLiteral("ÖÜİ"));
+        lay->addWidget(etiket);
+        lay->addWidget(liste);
+        lay->addStretch();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto ilkMurekkep = [](const QImage& im) {
+            for (int y = 0; y < im.height(); ++y)
+                for (int x = 0; x < im.width(); ++x)
+                    if (QColor(im.pixel(x, y)).lightness() < 140)
+                        return y;
+            return -1;
+        };
+        QVERIFY(ilkMurekkep(etiket->grab().toImage()) >= 1);
+        const QRect satir = liste->visualItemRect(liste->item(0));
+        const QImage l = liste->viewport()->grab(satir.adjusted(4, 1, -4, -1)).toImage(); // inside the item frame
+        QVERIFY(ilkMurekkep(l) >= 1);
+    }
+
     void countedCaptions()
     {
         QCOMPARE(TForm1::SayiliBaslik(12, QStringLiteral("Stok Listesi")),
@@ -211,9 +261,21 @@ private Q_SLOTS:
         });
         TForm1 f;
         f.WebSitesi1->trigger();
-        pel::setShellOpenHook({});
         QCOMPARE(f.WebSitesi1->text(), WebAdresiMetni());
         QCOMPARE(opened, QStringList{QStringLiteral("http://") + WebAdresiMetni() + "/"});
+        // A configured web address keeps its port and path.
+        const TDagitimAyarlari eski = DagitimAyarlari();
+        TDagitimAyarlari a = eski;
+        a.GenelWeb = QStringLiteral("http://www.pelmora.test:8080/b2b/");
+        DagitimAyarlariniAyarla(a);
+        opened.clear();
+        f.WebSitesi1->trigger();
+        DagitimAyarlariniAyarla(eski);
+        pel::setShellOpenHook({});
+        QCOMPARE(opened, QStringList{QStringLiteral("http://www.pelmora.test:8080/b2b/")});
+        // Captions are the windows' own texts: no application name is appended.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Pelmora Otomotiv B2B Programı"));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/grid/gridexcel.h"
 #include "platform/seams.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -216,18 +217,26 @@ private Q_SLOTS:
         g.setColumns(stockColumns());
         g.setTable(&t);
         QStringList filters;
+        QString startedIn, told;
         setModalHook([&](QDialog& d) {
+            if (auto* mb = qobject_cast<QMessageBox*>(&d)) {
+                told = mb->windowTitle() + QLatin1Char('|') + mb->text();
+                return int(QDialog::Accepted);
+            }
             auto* fd = qobject_cast<QFileDialog*>(&d);
             if (!fd)
                 return int(QDialog::Rejected);
             filters = fd->nameFilters();
-            fd->setDirectory(dir.path());
+            startedIn = fd->directory().absolutePath();
             fd->selectFile(QStringLiteral("sepet.xls"));
             return int(QDialog::Accepted);
         });
-        const QString written = g.saveExcelAs();
+        const QString written = g.saveExcelAs(nullptr, dir.path());
+        QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
         QCOMPARE(filters, QStringList{QStringLiteral("Excel (*.xls*)")});
         QCOMPARE(QFileInfo(written).fileName(), QStringLiteral("sepet.xlsx"));
+        QCOMPARE(told, QStringLiteral("Bilgi|Excel dosyası kaydedildi:\n") +
+                           QDir::toNativeSeparators(dir.filePath(QStringLiteral("sepet.xlsx"))));
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("sepet.xlsx"))));
         QCOMPARE(readSheet(written).value("B2").value, QStringLiteral("FREN BALATASI"));
 

@@ -302,9 +302,17 @@ private Q_SLOTS:
         g.resize(630, 300);
         QCOMPARE(g.columnWidth(0), 100);
         QCOMPARE(g.columnWidth(2), 300);
-        g.setColumnVisible(3, true); // weight 0 takes no width
-        QCOMPARE(g.columnWidth(3), 0);
-        QCOMPARE(g.columnWidth(1), 200);
+        // a weight-0 column that the user shows still shows its values whole;
+        // the others share what remains and the grid stays inside the view
+        g.setColumnVisible(3, true);
+        QVERIFY(g.wholeWidth(3) > 0);
+        QCOMPARE(g.columnWidth(3), std::max(g.wholeWidth(3), g.captionWidth(3)));
+        int sum = 0;
+        for (int c : g.visibleColumns())
+            sum += g.columnWidth(c);
+        QCOMPARE(sum, g.availableWidth());
+        QVERIFY(g.columnWidth(1) < 200);
+        QCOMPARE(g.columnWidth(2) / 3, g.columnWidth(0)); // still shared by weight
     }
 
     void drawnCellGetsSelectionAndPosition()
@@ -540,6 +548,88 @@ private Q_SLOTS:
         QCOMPARE(QColor(shot2.pixel(r0.center())), QColor(Qt::green));
     }
 
+    void enterAndSpaceOnRows()
+    {
+        Fixture f;
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QTableView* v = f.grid.tableView();
+        v->setFocus();
+        f.grid.setFocusedRow(0);
+        f.grid.setFocusedColumn(f.grid.columnIndex(u"ADI"));
+        // nothing connected: Space is typed into the incremental search
+        QTest::keyClicks(v, "FREN");
+        QTest::keyClick(v, Qt::Key_Space);
+        QCOMPARE(f.grid.searchText(), QStringLiteral("FREN "));
+        QTest::keyClick(v, Qt::Key_Escape);
+        QSignalSpy dbl(&f.grid, &GridView::rowDoubleClicked);
+        QSignalSpy space(&f.grid, &GridView::spacePressed);
+        connect(&f.grid, &GridView::spacePressed, this, [] {});
+        connect(&f.grid, &GridView::rowDoubleClicked, this, [] {});
+        QTest::keyClick(v, Qt::Key_Return);
+        QTest::keyClick(v, Qt::Key_Enter);
+        QTest::keyClick(v, Qt::Key_Space);
+        QCOMPARE(dbl.count(), 2);
+        QCOMPARE(space.count(), 1);
+        // inside a search Space still searches: "FREN D" finds FREN DİSKİ
+        QTest::keyClicks(v, "FREN");
+        QTest::keyClick(v, Qt::Key_Space);
+        QTest::keyClick(v, Qt::Key_D);
+        QCOMPARE(space.count(), 1);
+        QCOMPARE(f.grid.keyValue().toInt(), 13);
+    }
+
+    void widestValuesAnywhereStayWhole()
+    {
+        LocalTable t;
+        t.setFields({{QStringLiteral("BARKOD"), FieldType::String, 30},
+                     {QStringLiteral("TUTAR"), FieldType::Double}});
+        t.disableControls();
+        for (int i = 0; i < 5000; ++i) {
+            const int r = t.appendRow();
+            t.setValue(r, 0, i == 4321 ? QStringLiteral("86900000000000012345") : QStringLiteral("8690000"));
+            t.setValue(r, 1, i == 4999 ? -12345678.5 : 10.0);
+        }
+        t.enableControls();
+        GridView g;
+        g.setLocale(QLocale::c());
+        g.setColumns({GridColumn("b", "BARKOD").kind(ColumnKind::WrappedText).tag(3),
+                      GridColumn("t", "TUTAR").amount().tag(1).footer(Summary::Sum)});
+        g.setTable(&t);
+        g.resize(600, 300);
+        g.setWidthRule(WidthRule::Weighted);
+        const QFontMetrics fm(g.tableView()->font());
+        QVERIFY(g.columnWidth(0) >= fm.horizontalAdvance(QStringLiteral("86900000000000012345")) + 8);
+        QVERIFY(g.columnWidth(1) >= fm.horizontalAdvance(QStringLiteral("-12,345,678.50")) + 8);
+        QVERIFY(g.columnWidth(1) >= QFontMetrics(g.font()).horizontalAdvance(g.footerText(1)) + 9);
+        QVERIFY(g.columnWidth(0) + g.columnWidth(1) <= g.availableWidth());
+    }
+
+    void emptyAndLoadingNotes()
+    {
+        Fixture f;
+        f.grid.setEmptyText(QStringLiteral("Bulunamadı."));
+        QCOMPARE(f.grid.shownNote(), QString()); // rows shown
+        f.grid.beginUpdate();
+        f.grid.detach();
+        QCOMPARE(f.grid.shownNote(), QStringLiteral("Yükleniyor..."));
+        f.table.emptyTable();
+        f.grid.attach();
+        f.grid.endUpdate();
+        QCOMPARE(f.grid.shownNote(), QStringLiteral("Bulunamadı."));
+        f.grid.setEmptyText({});
+        QCOMPARE(f.grid.shownNote(), QString());
+        // a grid whose page is shown again during a load is drawn
+        f.grid.beginUpdate();
+        f.grid.detach();
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QVERIFY(f.grid.updatesEnabled());
+        f.grid.attach();
+        f.grid.endUpdate();
+        QVERIFY(!f.grid.updatesSuspended());
+    }
+
     void wrappedCellsBreakLongWordsInsteadOfCuttingThem()
     {
         LocalTable t;
@@ -553,6 +643,10 @@ private Q_SLOTS:
         g.resize(200, 200);
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
+        // the grid gives a code its whole width ...
+        QVERIFY(g.columnWidth(0) >= g.tableView()->fontMetrics().horizontalAdvance(QStringLiteral("8690000000043")));
+        // ... and where a user narrows the column it breaks instead of being cut
+        g.setColumnWidth(0, 70);
         const QImage shot = g.tableView()->viewport()->grab().toImage();
         const int line = g.tableView()->fontMetrics().height();
         auto inkOf = [&](int row) {

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(std::vector<pel::ColumnNeed>)
+
 using namespace pel;
 
 class TestNumberFormat : public QObject {
@@ -124,6 +126,39 @@ private Q_SLOTS:
         QCOMPARE(pel::weightedWidths({1}, 10), (std::vector<int>{0}));
         QVERIFY(screenIsNarrow(1152));
         QVERIFY(!screenIsNarrow(1153));
+    }
+
+    void fitWidths_data()
+    {
+        // needs as {wanted, share, whole, caption, fixed}
+        QTest::addColumn<std::vector<pel::ColumnNeed>>("needs");
+        QTest::addColumn<int>("available");
+        QTest::addColumn<std::vector<int>>("widths");
+        QTest::newRow("shares that fit stay")
+            << std::vector<pel::ColumnNeed>{{150, 1, 40, 50, 0}, {300, 2, 40, 50, 0}, {450, 3, 40, 50, 0}}
+            << 910 << std::vector<int>{150, 300, 450};
+        QTest::newRow("an amount wider than its share keeps its width, the rest is shared")
+            << std::vector<pel::ColumnNeed>{{100, 1, 130, 50, 0}, {200, 2, 40, 50, 0}, {300, 3, 40, 50, 0}}
+            << 600 << std::vector<int>{130, 188, 282};
+        QTest::newRow("fixed widths first, the rest shared by weight")
+            << std::vector<pel::ColumnNeed>{{200, 2, 60, 50, 80}, {300, 3, 40, 50, 0}, {200, 2, 60, 50, 150}, {100, 1, 40, 50, 0}}
+            << 600 << std::vector<int>{80, 277, 150, 93};
+        QTest::newRow("a fixed width never cuts a code")
+            << std::vector<pel::ColumnNeed>{{80, 2, 95, 50, 80}, {100, 1, 40, 50, 0}}
+            << 400 << std::vector<int>{95, 100};
+        QTest::newRow("captions that cannot all fit: values whole, the narrowest captions whole")
+            << std::vector<pel::ColumnNeed>{{50, 1, 60, 90, 0}, {50, 1, 60, 70, 0}, {50, 1, 60, 80, 0}}
+            << 215 << std::vector<int>{65, 70, 80};
+        QTest::newRow("values that cannot fit stay whole and the grid scrolls")
+            << std::vector<pel::ColumnNeed>{{50, 1, 120, 90, 0}, {50, 1, 120, 70, 0}, {50, 2, 60, 80, 100}}
+            << 300 << std::vector<int>{120, 120, 100};
+    }
+    void fitWidths()
+    {
+        QFETCH(std::vector<pel::ColumnNeed>, needs);
+        QFETCH(int, available);
+        QFETCH(std::vector<int>, widths);
+        QCOMPARE(pel::fitWidths(needs, available), widths);
     }
 };
 

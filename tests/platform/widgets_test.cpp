@@ -3,8 +3,13 @@
 #include "platform/grid/picturerows.h"
 #include "platform/grid/widgets.h"
 #include "platform/seams.h"
+#include "platform/translations.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
@@ -278,6 +283,34 @@ private Q_SLOTS:
         v.clearRows();
         QCOMPARE(v.rowCount(), 0);
         QVERIFY(!v.hasFocusedRow());
+    }
+
+    void qtTurkishComesFromTheFirstFolderThatHasIt()
+    {
+        QTemporaryDir none, other, first;
+        // an empty catalogue is enough for the search
+        const QByteArray magic("\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd", 16);
+        for (QTemporaryDir* d : {&other, &first}) {
+            QFile f(d->filePath(QStringLiteral("qtbase_tr.qm")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(magic);
+        }
+        QFile wrongLanguage(none.filePath(QStringLiteral("qtbase_de.qm")));
+        QVERIFY(wrongLanguage.open(QIODevice::WriteOnly));
+        wrongLanguage.write(magic);
+        wrongLanguage.close();
+        QCOMPARE(pel::installQtTurkish({none.path()}), QString());
+        QCOMPARE(pel::installQtTurkish({QString(), none.path(), first.path(), other.path()}),
+                 QDir::cleanPath(first.filePath(QStringLiteral("qtbase_tr.qm"))));
+        const QStringList folders = pel::qtTranslationFolders();
+        QCOMPARE(folders.value(0), QCoreApplication::applicationDirPath() + "/translations");
+        QCOMPARE(folders.value(1), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        // With the distribution's catalogue the standard buttons speak Turkish.
+        if (QFile::exists(folders.value(1) + QStringLiteral("/qtbase_tr.qm"))) {
+            QVERIFY(!pel::installQtTurkish().isEmpty());
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Kaydet"));
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("İptal"));
+        }
     }
 };
 

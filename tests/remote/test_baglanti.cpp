@@ -255,6 +255,35 @@ private Q_SLOTS:
         QVERIFY(!b->Connected());
     }
 
+    void hungServerFailsTheAttemptWithinTheHandshakeLimit()
+    {
+        // Accepts the connection, reads the handshake, never answers.
+        SahteSunucu s;
+        s.setIsleyici([](const SahteIstek&) { return SahteCevap{200, {}, Ariza::Sessiz}; });
+        s.baslat();
+        auto b = baglantiKur(s);
+        b->SetSinirlar(TBaglantiSinirlari{}); // the program's own limits
+        QElapsedTimer t;
+        t.start();
+        const QString e = hataMetni([&] { b->Open(); });
+        const qint64 ms = t.elapsed();
+        QVERIFY2(e.contains(u"kabul etti ama 2000 ms içinde yanıt vermedi"), qPrintable(e));
+        QVERIFY2(ms >= 1900 && ms < 4000, qPrintable(QString::number(ms)));
+        QVERIFY(!b->Connected());
+
+        // The whole check: eleven attempts, each ended by the handshake limit.
+        TBaglantiSinirlari kisa;
+        kisa.Elsikisma = std::chrono::milliseconds(150);
+        b->SetSinirlar(kisa);
+        KutuKaydi kutular;
+        BeklemeSayaci bekleme;
+        QVERIFY(!BaglantiKontrol(*b, 1));
+        const auto k = kutular.kutular();
+        QCOMPARE(k.size(), 12);
+        QVERIFY2(k[0].metin.contains(u"150 ms içinde yanıt vermedi"), qPrintable(k[0].metin));
+        QVERIFY(k[11].metin.contains(kBaglantiKurulamiyor));
+    }
+
     void badParameters()
     {
         TBaglanti b;

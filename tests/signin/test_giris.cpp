@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -137,6 +138,43 @@ private Q_SLOTS:
         auto again = makeLogin("DEMO-MUSTERI");
         QCOMPARE(again->form->adi->text(), QStringLiteral("MUSTERI"));
         QCOMPARE(again->form->sifre->text(), QStringLiteral("1234"));
+    }
+
+    void rememberedOnANewAccount_data()
+    {
+        QTest::addColumn<QString>("folder"); // below the temporary folder
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("configuration folder missing") << "yeni/hesap/.config" << true;
+        QTest::newRow("configuration folder is a file") << "dosya" << false;
+    }
+    void rememberedOnANewAccount()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, saved);
+        QTemporaryDir home;
+        const QString path = home.filePath(folder);
+        if (!saved) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        qputenv("XDG_CONFIG_HOME", path.toUtf8());
+        auto l = makeLogin("DEMO-MUSTERI");
+        const bool decided = signIn(*l, "MUSTERI", "1234");
+        auto again = makeLogin("DEMO-MUSTERI");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QVERIFY(decided);
+        QCOMPARE(l->form->result(), 1); // the sign-in goes on either way
+        if (saved) {
+            QVERIFY(dialogs.isEmpty());
+            QVERIFY(QFileInfo::exists(path + QStringLiteral("/pelmora/ayar.ini")));
+            QCOMPARE(again->form->adi->text(), QStringLiteral("MUSTERI"));
+            QCOMPARE(again->form->sifre->text(), QStringLiteral("1234"));
+        } else {
+            QCOMPARE(dialogs.size(), 1);
+            QVERIFY2(dialogs[0].startsWith(QStringLiteral("Kullanıcı bilgileri kaydedilemedi: ")),
+                     qPrintable(dialogs[0]));
+            QVERIFY(again->form->adi->text().isEmpty());
+        }
     }
 
     void wrongPasswordResetsAndSavesNothing()

@@ -6,7 +6,10 @@
 #include "platform/localtable.h"
 #include "platform/seams.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
 #include <QHash>
 
 #include <xlsxwriter.h>
@@ -252,10 +255,14 @@ bool GridView::exportExcel(const QString& path, QString* error) const
     return true;
 }
 
-QString GridView::saveExcelAs(QWidget* parent)
+QString GridView::saveExcelAs(QWidget* parent, const QString& folder)
 {
+    QString start = folder;
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString chosen = askSaveFileName(parent ? parent : this, QStringLiteral("Excel Kaydet"),
-                                           QStringLiteral("Excel|*.xls*"), QStringLiteral("xlsx"));
+                                           QStringLiteral("Excel|*.xls*"), QStringLiteral("xlsx"),
+                                           start);
     if (chosen.isEmpty())
         return {};
     const QString path = excelFileName(chosen);
@@ -264,6 +271,12 @@ QString GridView::saveExcelAs(QWidget* parent)
         plainMessage(error, this);
         return {};
     }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Bilgi"),
+                    QStringLiteral("Excel dosyası kaydedildi:\n%1").arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Ok, parent ? parent : this);
+    if (auto* ok = box.button(QMessageBox::Ok))
+        ok->setText(QStringLiteral("Tamam"));
+    execModal(box);
     return path;
 }
 

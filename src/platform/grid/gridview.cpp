@@ -1,6 +1,7 @@
 #include "platform/grid/gridview.h"
 
 #include "platform/columnwidths.h"
+#include "platform/fieldtype.h"
 #include "platform/localtable.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -19,9 +21,11 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pel {
 
@@ -54,7 +58,72 @@ void drawTriangle(QPainter* p, const QRectF& r, bool down, const QColor& c)
     path.closeSubpath();
     p->fillPath(path, c);
 }
+
+// The narrowest width at which `text`, wrapped at its blanks, fits `height`;
+// its whole width when it does not fit even so.
+int wrapWidth(const QFontMetrics& fm, const QString& text, int height)
+{
+    int lo = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        lo = std::max(lo, fm.horizontalAdvance(word));
+    int hi = std::max(lo, fm.boundingRect(text).width()) + 1;
+    const auto fits = [&](int w) {
+        const QRect r = fm.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap, text);
+        return r.width() <= w && r.height() <= height;
+    };
+    if (!fits(hi))
+        return hi;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (fits(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return hi;
+}
 } // namespace
+
+// The texts (or, with `words`, the blank-separated words) of a text column
+// with the most characters, longest first: the candidates for its widest
+// value, found without copying or measuring every row.
+QStringList longestTexts(const LocalTable& t, int field, const std::vector<int>& rows, bool words,
+                         size_t count)
+{
+    std::vector<std::pair<qsizetype, QStringView>> best; // kept sorted, longest first
+    const auto offer = [&](QStringView v) {
+        if (v.isEmpty() || (best.size() == count && v.size() <= best.back().first))
+            return;
+        for (const auto& b : best)
+            if (b.second == v)
+                return;
+        const auto at = std::find_if(best.begin(), best.end(),
+                                     [&](const auto& b) { return b.first < v.size(); });
+        best.insert(at, {v.size(), v});
+        if (best.size() > count)
+            best.pop_back();
+    };
+    const TableData& d = t.data();
+    for (int r : rows) {
+        if (d.isNull(r, field))
+            continue;
+        const QStringView v = d.textAt(r, field);
+        if (!words) {
+            offer(v);
+            continue;
+        }
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= v.size(); ++i)
+            if (i == v.size() || v[i] == u' ' || v[i] == u'\n') {
+                offer(v.mid(start, i - start));
+                start = i + 1;
+            }
+    }
+    QStringList out;
+    for (const auto& b : best)
+        out << b.second.toString();
+    return out;
+}
 
 // ---------------------------------------------------------------- delegate
 
@@ -223,6 +292,13 @@ private:
                 if (opt.fontMetrics.boundingRect(tr2, flags, text).width() > tr2.width())
                     flags = int(align) | Qt::TextWrapAnywhere;
                 p->drawText(tr2, flags, text);
+            } else if (opt.fontMetrics.horizontalAdvance(text) <= tr2.width()) {
+                p->drawText(tr2, int(align), text);
+            } else if (text.contains(QLatin1Char(' ')) &&
+                       opt.fontMetrics.boundingRect(tr2, int(align) | Qt::TextWordWrap, text).height() <=
+                           tr2.height()) {
+                // wrapped at its blanks where the row has the lines, before eliding
+                p->drawText(tr2, int(align) | Qt::TextWordWrap, text);
             } else {
                 const QString el = opt.fontMetrics.elidedText(text, Qt::ElideRight, tr2.width());
                 p->drawText(tr2, int(align), el);
@@ -285,9 +361,9 @@ protected:
         QString text = col.headerText();
         int flags = int(ha | Qt::AlignVCenter) | Qt::TextWordWrap;
         // A caption that does not fit, even wrapped, is left-aligned and ends
-        // in an ellipsis rather than being clipped on both sides.
-        const QRect need = p->fontMetrics().boundingRect(textRect, flags, text);
-        if (need.width() > textRect.width() || need.height() > textRect.height()) {
+        // in an ellipsis (its tooltip shows it whole) rather than being
+        // clipped on both sides.
+        if (rect.width() < m_grid->captionWidth(logical)) {
             text = p->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
             flags = int(Qt::AlignLeft | Qt::AlignVCenter);
         }
@@ -306,6 +382,22 @@ protected:
                          on ? QColor(255, 210, 0) : st.headerText);
         }
         p->restore();
+    }
+
+    bool viewportEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            auto* h = static_cast<QHelpEvent*>(e);
+            const int logical = logicalIndexAt(h->pos());
+            if (logical >= 0 && sectionSize(logical) < m_grid->captionWidth(logical)) {
+                QToolTip::showText(h->globalPos(), m_grid->column(logical).headerText(), this);
+                return true;
+            }
+            QToolTip::hideText();
+            e->ignore();
+            return true;
+        }
+        return QHeaderView::viewportEvent(e);
     }
 
     void mousePressEvent(QMouseEvent* e) override
@@ -407,17 +499,32 @@ protected:
     {
         const QString t = e->text();
         const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (plain && !t.isEmpty() && t.at(0).isPrint()) {
-            m_grid->incrementalSearch(t);
-            e->accept();
-            return;
-        }
         if (e->key() == Qt::Key_Backspace && !m_grid->m_search.isEmpty()) {
             QString s = m_grid->m_search;
             s.chop(1);
             m_grid->m_search.clear();
             if (!s.isEmpty())
                 m_grid->incrementalSearch(s);
+            e->accept();
+            return;
+        }
+        // Enter acts as a double click on the row; Space as the screen's own
+        // key (ticking a line), unless it continues an incremental search.
+        const bool dataRow = m_grid->hasFocusedRow(); // group rows have no table row
+        if (plain && dataRow && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            m_grid->isSignalConnected(QMetaMethod::fromSignal(&GridView::rowDoubleClicked))) {
+            e->accept();
+            Q_EMIT m_grid->rowDoubleClicked();
+            return;
+        }
+        if (plain && dataRow && e->key() == Qt::Key_Space && m_grid->m_search.isEmpty() &&
+            m_grid->isSignalConnected(QMetaMethod::fromSignal(&GridView::spacePressed))) {
+            e->accept();
+            Q_EMIT m_grid->spacePressed();
+            return;
+        }
+        if (plain && !t.isEmpty() && t.at(0).isPrint()) {
+            m_grid->incrementalSearch(t);
             e->accept();
             return;
         }
@@ -441,6 +548,22 @@ protected:
         QTableView::mouseDoubleClickEvent(e);
         if (idx.isValid() && m_grid->m_model->rowKind(idx.row()) == GridModel::RowKind::Data)
             Q_EMIT m_grid->rowDoubleClicked();
+    }
+
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTableView::paintEvent(e);
+        const QString note = m_grid->shownNote();
+        if (note.isEmpty())
+            return;
+        QPainter p(viewport());
+        p.setPen(m_grid->m_style.text.lighter(160));
+        QFont f = font();
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+        p.setFont(f);
+        const QRect r = viewport()->rect().adjusted(12, 12, -12, -12);
+        p.drawText(QRect(r.left(), r.top(), r.width(), std::min(r.height(), 120)),
+                   Qt::AlignCenter | Qt::TextWordWrap, note);
     }
 
     void scrollContentsBy(int dx, int dy) override
@@ -538,6 +661,9 @@ QTableView* GridView::tableView() const
 void GridView::setColumns(std::vector<GridColumn> columns)
 {
     m_model->setColumns(std::move(columns));
+    m_fixedWidths.assign(size_t(columnCount()), 0);
+    m_wholeCache.clear();
+    m_captionCache.clear();
     for (int c = 0; c < columnCount(); ++c) {
         const GridColumn& col = column(c);
         m_header->resizeSection(c, col.widthPx);
@@ -592,6 +718,7 @@ int GridView::columnWidth(int c) const
 void GridView::setColumnCaption(int c, const QString& caption)
 {
     m_model->setColumnTitle(c, caption);
+    m_captionCache.clear();
 }
 
 void GridView::setRowMenu(QMenu* menu)
@@ -668,6 +795,30 @@ void GridView::beginUpdate()
         setUpdatesEnabled(false);
 }
 
+void GridView::showEvent(QShowEvent* e)
+{
+    // A page shown again while its grid loads shows the grid, not a blank:
+    // the detached grid has nothing to repaint meanwhile.
+    if (m_updateLock > 0)
+        setUpdatesEnabled(true);
+    QWidget::showEvent(e);
+}
+
+void GridView::setEmptyText(const QString& text)
+{
+    m_emptyText = text;
+    m_view->viewport()->update();
+}
+
+QString GridView::shownNote() const
+{
+    if (m_model->rowCount() > 0)
+        return {};
+    if (!m_model->isAttached())
+        return QStringLiteral("Yükleniyor...");
+    return m_emptyText;
+}
+
 void GridView::endUpdate()
 {
     if (m_updateLock == 0)
@@ -691,6 +842,9 @@ void GridView::beforeReset()
 void GridView::afterReset()
 {
     applySpans();
+    m_wholeCache.clear();
+    applyWidthRule();
+    m_view->viewport()->update();
     if (m_model->rowCount() == 0)
         return;
     int vr = -1;
@@ -736,6 +890,7 @@ void GridView::setRowHeight(int px)
 void GridView::setHeaderHeight(int px)
 {
     m_headerHeight = std::max(4, px);
+    m_captionCache.clear();
     m_header->setFixedHeight(m_headerHeight);
 }
 
@@ -775,6 +930,8 @@ void GridView::setFilterButtons(bool on)
 void GridView::setGridStyle(const GridStyle& style)
 {
     m_style = style;
+    m_wholeCache.clear();
+    m_captionCache.clear();
     applyStyle();
 }
 
@@ -900,6 +1057,7 @@ void GridView::sortBy(int c, Qt::SortOrder order)
     if (c >= 0 && !m_sortingAllowed)
         return;
     m_model->sortBy(c, order);
+    m_captionCache.clear(); // the sort mark takes room
     m_header->viewport()->update();
 }
 
@@ -1053,6 +1211,7 @@ void GridView::fillWidth()
     double total = 0;
     for (int c : vis)
         total += std::max(1, columnWidth(c));
+    std::vector<int> wanted, shares;
     int used = 0;
     for (size_t i = 0; i < vis.size(); ++i) {
         int w;
@@ -1061,26 +1220,237 @@ void GridView::fillWidth()
         else
             w = std::max(8, int(avail * std::max(1, columnWidth(vis[i])) / total));
         used += w;
-        m_header->resizeSection(vis[i], w);
+        wanted.push_back(w);
+        shares.push_back(w);
     }
+    fitInto(vis, wanted, shares, avail);
 }
 
 void GridView::distributeWidths(bool screenTest)
 {
-    if (screenTest && screenIsNarrow(screenWidth())) {
-        bestFitAll();
-        return;
-    }
     const auto vis = visibleColumns();
-    std::vector<int> weights;
-    weights.reserve(vis.size());
-    for (int c : vis)
-        weights.push_back(column(c).weight);
-    const std::vector<int> widths = weightedWidths(weights, width());
-    if (widths.size() != vis.size())
+    if (vis.empty())
         return;
-    for (size_t i = 0; i < vis.size(); ++i)
-        m_header->resizeSection(vis[i], widths[i]);
+    std::vector<int> wanted, shares;
+    if (screenTest && screenIsNarrow(screenWidth())) {
+        for (int c : vis) {
+            wanted.push_back(contentWidth(c));
+            shares.push_back(wanted.back());
+        }
+    } else {
+        for (int c : vis)
+            shares.push_back(column(c).weight);
+        wanted = weightedWidths(shares, width());
+        if (wanted.size() != vis.size())
+            return;
+    }
+    fitInto(vis, wanted, shares, availableWidth());
+}
+
+void GridView::fitInto(const std::vector<int>& columns, const std::vector<int>& wanted,
+                       const std::vector<int>& shares, int available)
+{
+    std::vector<ColumnNeed> needs;
+    needs.reserve(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int c = columns[i];
+        ColumnNeed n;
+        n.wanted = wanted[i];
+        n.share = shares[i];
+        n.whole = wholeWidth(c);
+        n.caption = captionWidth(c);
+        n.fixed = columnFixedWidth(c);
+        needs.push_back(n);
+    }
+    const std::vector<int> widths = fitWidths(needs, available);
+    for (size_t i = 0; i < columns.size() && i < widths.size(); ++i)
+        m_header->resizeSection(columns[i], widths[i]);
+}
+
+void GridView::widenToWhole()
+{
+    for (int c : visibleColumns()) {
+        const int w = std::max(wholeWidth(c), columnFixedWidth(c));
+        if (columnWidth(c) < w)
+            m_header->resizeSection(c, w);
+    }
+}
+
+void GridView::setColumnFixedWidth(int c, int width)
+{
+    if (c < 0 || c >= columnCount())
+        return;
+    m_fixedWidths.resize(size_t(columnCount()), 0);
+    m_fixedWidths[size_t(c)] = std::max(0, width);
+}
+
+int GridView::columnFixedWidth(int c) const
+{
+    return c >= 0 && size_t(c) < m_fixedWidths.size() ? m_fixedWidths[size_t(c)] : 0;
+}
+
+int GridView::availableWidth() const
+{
+    int w = width();
+    if (!m_indicator->isHidden())
+        w -= kIndicatorWidth;
+    // room for the vertical scroll bar, so that rows arriving change no widths
+    w -= m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view) + 2;
+    return std::max(0, w);
+}
+
+int GridView::wholeWidth(int c) const
+{
+    if (c < 0 || c >= columnCount())
+        return 0;
+    // measured again when the fonts change (the style sheet's come late)
+    const QString fonts = m_view->font().key() + m_footer->font().key();
+    if (m_wholeCache.size() != size_t(columnCount()) || fonts != m_wholeFonts) {
+        m_wholeCache.assign(size_t(columnCount()), -1);
+        m_wholeFonts = fonts;
+    }
+    int& cached = m_wholeCache[size_t(c)];
+    if (cached >= 0)
+        return cached;
+
+    // Longer texts than this wrap or elide; shorter ones are never cut.
+    constexpr int kWholeTextCap = 320;
+    const GridColumn& col = column(c);
+    QFont f = m_view->font();
+    if (m_style.selectionBold)
+        f.setBold(true);
+    const QFontMetrics fm(f);
+    const LocalTable* t = m_model->table();
+    const int field = m_model->fieldOf(c);
+    const bool numeric = col.type == ColumnKind::Number ||
+                         (t && field >= 0 && isNumericType(t->field(field).type) &&
+                          col.type != ColumnKind::Icon && col.type != ColumnKind::Check);
+    const bool date = t && field >= 0 && isDateTimeType(t->field(field).type);
+    int w = 0;
+    const auto measure = [&](const QString& s, int pad) {
+        if (!s.isEmpty())
+            w = std::max(w, fm.horizontalAdvance(s) + pad);
+    };
+    const auto widestToken = [&](const QString& s, int pad) {
+        for (const QString& line : s.split(QLatin1Char('\n')))
+            for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                w = std::max(w, std::min(kWholeTextCap, fm.horizontalAdvance(word.trimmed()) + pad));
+    };
+    const int rows = m_model->visibleDataRows();
+    const auto& order = m_model->orderedRows();
+    // Plain text fields: only the texts with the most characters are measured.
+    constexpr size_t kCandidates = 24;
+    const bool plainText = t && field >= 0 && !col.textHandler && col.displayFormat.isEmpty() &&
+                           storageOf(t->field(field).type) == Storage::Text;
+    // formatted values (dates, drawn cells) are sampled from the first rows
+    const int sampled = plainText ? rows : std::min(rows, date || col.textHandler ? 300 : kBestFitRows);
+    std::vector<int> shownRows;
+    if (plainText)
+        shownRows.assign(order.begin(), order.begin() + rows);
+    const auto texts = [&](bool words) {
+        QStringList out;
+        if (plainText) {
+            out = longestTexts(*t, field, shownRows, words, kCandidates);
+        } else {
+            for (int i = 0; i < sampled; ++i)
+                out << m_model->cellText(order[size_t(i)], c);
+        }
+        return out;
+    };
+    switch (col.type) {
+    case ColumnKind::Check:
+    case ColumnKind::Icon:
+        w = 30;
+        break;
+    case ColumnKind::Picture:
+        break;
+    case ColumnKind::Drawn:
+        if (col.textHandler)
+            for (const QString& s : texts(true))
+                widestToken(s, 22);
+        break;
+    default:
+        if (numeric && !date) {
+            // The widest amount is the one with the most digits: the largest
+            // magnitude, and the most negative value for its sign.
+            int hi = -1, lo = -1;
+            for (int i = 0; i < rows; ++i) {
+                const int r = order[size_t(i)];
+                if (m_model->cellIsNull(r, c))
+                    continue;
+                const double v = m_model->cellNumber(r, c);
+                if (hi < 0 || std::abs(v) > std::abs(m_model->cellNumber(hi, c)))
+                    hi = r;
+                if (v < 0 && (lo < 0 || v < m_model->cellNumber(lo, c)))
+                    lo = r;
+            }
+            if (hi >= 0)
+                measure(m_model->cellText(hi, c), 10);
+            if (lo >= 0)
+                measure(m_model->cellText(lo, c), 10);
+        } else if ((date || col.type == ColumnKind::Text) &&
+                   (m_rowHeight - 2) / std::max(1, fm.lineSpacing()) >= 2) {
+            // Rows of two lines or more: a date and its time, or words, may
+            // go onto the next line, as long as the lines fit the row.
+            QString widest;
+            int widestAdvance = 0;
+            for (const QString& s : texts(false)) {
+                widestToken(s, 10);
+                const int a = fm.horizontalAdvance(s);
+                if (a > widestAdvance) {
+                    widestAdvance = a;
+                    widest = s;
+                }
+            }
+            if (plainText)
+                for (const QString& s : texts(true))
+                    widestToken(s, 10);
+            if (!widest.isEmpty())
+                w = std::max(w, std::min(date ? widestAdvance + 8 : kWholeTextCap,
+                                         wrapWidth(fm, widest, m_rowHeight - 2) + 8));
+        } else if (date || col.type == ColumnKind::Text) {
+            for (const QString& s : texts(false))
+                if (!s.isEmpty())
+                    w = std::max(w, date ? fm.horizontalAdvance(s) + 10
+                                         : std::min(kWholeTextCap, fm.horizontalAdvance(s) + 10));
+        } else {
+            for (const QString& s : texts(true))
+                widestToken(s, 10);
+        }
+        break;
+    }
+    if (col.footerSummary.kind != Summary::None) {
+        const QFontMetrics ffm(m_footer->font());
+        const QString ft = m_model->footerText(c);
+        if (!ft.isEmpty())
+            w = std::max(w, ffm.horizontalAdvance(ft) + 12);
+    }
+    cached = w;
+    return w;
+}
+
+int GridView::captionWidth(int c) const
+{
+    if (c < 0 || c >= columnCount())
+        return 0;
+    if (m_captionCache.size() != size_t(columnCount()) || m_header->font().key() != m_captionFont) {
+        m_captionCache.assign(size_t(columnCount()), -1);
+        m_captionFont = m_header->font().key();
+    }
+    int& cached = m_captionCache[size_t(c)];
+    if (cached >= 0)
+        return cached;
+    QFont hf = m_header->font();
+    hf.setBold(m_style.headerBold);
+    const QFontMetrics fm(hf);
+    const QString text = column(c).headerText();
+    const int pad = 8 + (m_filterButtons ? kFilterButton : 0) + (m_model->sortColumn() == c ? 10 : 0);
+    const int height = m_headerHeight - 2;
+    // The narrowest width at which the caption, wrapped at its blanks, fits
+    // the header's height.
+    const int hi = wrapWidth(fm, text, height);
+    cached = hi + pad;
+    return cached;
 }
 
 int GridView::screenWidth() const
@@ -1104,6 +1474,7 @@ void GridView::applyWidthRule()
     m_applyingWidths = true;
     switch (m_widthRule) {
     case WidthRule::Keep:
+        widenToWhole();
         break;
     case WidthRule::FillWidth:
         fillWidth();

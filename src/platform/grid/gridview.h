@@ -152,10 +152,26 @@ public:
     void bestFitAll();
     void fillWidth();
     void distributeWidths(bool screenTest); // width share by weight (Tag)
+    // Every width rule keeps the columns inside the view and never cuts an
+    // amount, a date or a code: such a column gets the width of its widest
+    // value (footer included), and the others share what remains. Captions
+    // wrap onto the header's lines first and elide only when nothing else fits.
+    // A fixed width (0: none) is taken before the rest is shared.
+    void setColumnFixedWidth(int c, int width);
+    int columnFixedWidth(int c) const;
+    int wholeWidth(int c) const;   // below this the column's values would be cut
+    int captionWidth(int c) const; // below this its caption no longer fits the header
+    int availableWidth() const;    // the width the columns may take without scrolling
     void setWidthRule(WidthRule rule);
     WidthRule widthRule() const { return m_widthRule; }
     void setScreenWidthSource(std::function<int()> source) { m_screenWidth = std::move(source); }
     int screenWidth() const;
+
+    // A note drawn in the empty area when the grid shows no rows (for a
+    // search that found nothing); while detached "Yükleniyor..." is shown.
+    void setEmptyText(const QString& text);
+    QString emptyText() const { return m_emptyText; }
+    QString shownNote() const; // the note the empty area shows now, or ""
 
     // The pop-up menu of the rows (right click); the view does not own it.
     void setRowMenu(QMenu* menu);
@@ -169,20 +185,23 @@ public:
 
     // Excel.
     bool exportExcel(const QString& path, QString* error = nullptr) const;
-    // "Excel Kaydet": asks for a file (filter "Excel|*.xls*") and writes it;
-    // returns the written path or an empty string.
-    QString saveExcelAs(QWidget* parent = nullptr);
+    // "Excel Kaydet": asks for a file (filter "Excel|*.xls*"), starting in
+    // `folder` (empty: the user's documents folder), writes it and says
+    // where it went; returns the written path or an empty string.
+    QString saveExcelAs(QWidget* parent = nullptr, const QString& folder = {});
 
     GridModel* model() const { return m_model; }
     QTableView* tableView() const;
 
 Q_SIGNALS:
-    void rowDoubleClicked();
+    void rowDoubleClicked();   // also Enter on a data row, when connected
+    void spacePressed();       // Space on a data row outside an incremental search, when connected
     void focusedRowChanged(int tableRow);
     void resized();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -201,6 +220,9 @@ private:
     void beforeReset();
     void afterReset();
     int contentWidth(int c) const;
+    void fitInto(const std::vector<int>& columns, const std::vector<int>& wanted,
+                 const std::vector<int>& shares, int available);
+    void widenToWhole();
 
     GridModel* m_model;
     GridTableView* m_view;
@@ -225,6 +247,11 @@ private:
     std::function<int()> m_screenWidth;
     QPointer<QDialog> m_chooser;
     QPointer<QMenu> m_rowMenu;
+    QString m_emptyText;
+    std::vector<int> m_fixedWidths;
+    mutable std::vector<int> m_wholeCache;   // -1: not measured since the last reset
+    mutable std::vector<int> m_captionCache;
+    mutable QString m_wholeFonts, m_captionFont; // the fonts the caches were measured in
 };
 
 } // namespace pel

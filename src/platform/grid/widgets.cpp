@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QEvent>
 #include <QFileDialog>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
@@ -22,6 +24,43 @@
 #include <cmath>
 
 namespace pel {
+
+ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+bool ElidingLabel::isElided() const
+{
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+QSize ElidingLabel::minimumSizeHint() const
+{
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void ElidingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = contentsRect();
+    p.setPen(palette().color(foregroundRole()));
+    p.setFont(font());
+    p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+}
+
+bool ElidingLabel::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* h = static_cast<QHelpEvent*>(e);
+        if (isElided())
+            QToolTip::showText(h->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(e);
+}
 
 // ---------------------------------------------------------------- AmountBox
 
@@ -438,9 +477,11 @@ QString qtFileFilter(const QString& filter)
 }
 
 QString askSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
-                        const QString& defaultSuffix)
+                        const QString& defaultSuffix, const QString& folder)
 {
     QFileDialog dlg(parent, caption);
+    if (!folder.isEmpty())
+        dlg.setDirectory(folder);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);

@@ -79,6 +79,20 @@ public:
 
 // Animated GIF (or any still picture) from bytes; stretched or centred;
 // optionally the height follows the picture.
+// A one-line label that elides a text too long for its width and then
+// shows the whole text as its tooltip; it never widens its window.
+class ElidingLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidingLabel(QWidget* parent = nullptr);
+    bool isElided() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
+};
+
 class GifPicture : public QLabel {
     Q_OBJECT
 public:
@@ -201,7 +215,7 @@ void keepUpperCase(QLineEdit* box);
 // "Description|mask|Description|mask" form ("Excel|*.xls*"). Returns the
 // chosen path or an empty string; a missing extension becomes `defaultSuffix`.
 QString askSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
-                        const QString& defaultSuffix = {});
+                        const QString& defaultSuffix = {}, const QString& folder = {});
 // "Excel|*.xls*" -> "Excel (*.xls*)"
 QString qtFileFilter(const QString& filter);
 
