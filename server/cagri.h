@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace pelsrv {
 
 class Magaza;
@@ -14,6 +18,16 @@ class Magaza;
 struct Cevap {
     int durum = 200; // HTTP status
     QByteArray govde;
+    std::vector<std::pair<QByteArray, QByteArray>> basliklar; // extra answer headers
+};
+
+// One call on the application port, independent of the HTTP core.
+struct Istek {
+    QString metot;         // bare method name ("StokAraGetir")
+    QByteArrayView govde;  // request body
+    QString adres;         // caller's address
+    // A request header by name (case-insensitive); empty when absent.
+    std::function<QByteArray(const char*)> baslik = [](const char*) { return QByteArray(); };
 };
 
 // `metot` is the bare method name ("StokAraGetir"). Never throws: every

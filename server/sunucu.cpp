@@ -119,6 +119,12 @@ struct PelmoraSunucu::Ic {
         });
     }
 
+    // Every application-port method call, whatever the HTTP core.
+    Cevap uygulamaCagrisi(const Istek& istek)
+    {
+        return metotCagir(*magaza, istek.metot, istek.govde);
+    }
+
     void uygulamaYollari()
     {
         uygulama.Get("/datasnap/rest/DSAdmin/GetPlatformName", [](const httplib::Request&, httplib::Response& res) {
@@ -128,8 +134,16 @@ struct PelmoraSunucu::Ic {
         });
         uygulama.Post(R"(/datasnap/rest/TServerMethods1/(.+))",
                       [this](const httplib::Request& req, httplib::Response& res) {
-                          const Cevap c = metotCagir(*magaza, metotAdi(req.matches[1]),
-                                                     QByteArrayView(req.body.data(), qsizetype(req.body.size())));
+                          Istek istek;
+                          istek.metot = metotAdi(req.matches[1]);
+                          istek.govde = QByteArrayView(req.body.data(), qsizetype(req.body.size()));
+                          istek.adres = QString::fromStdString(req.remote_addr);
+                          istek.baslik = [&req](const char* ad) {
+                              return QByteArray::fromStdString(req.get_header_value(ad));
+                          };
+                          const Cevap c = uygulamaCagrisi(istek);
+                          for (const auto& [ad, deger] : c.basliklar)
+                              res.set_header(ad.toStdString(), deger.toStdString());
                           json(res, c.durum, c.govde);
                       });
         uygulama.Get(R"(/datasnap/rest/TServerMethods1/(.+))", [](const httplib::Request&, httplib::Response& res) {
