@@ -7,7 +7,7 @@ PELMORA_PACKAGES=(
   libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev
   libbenchmark-dev libsimdjson-dev
   clang libclang-rt-14-dev g++-mingw-w64-x86-64
-  unzip xvfb xauth poppler-utils
+  unzip xvfb xauth poppler-utils fonts-dejavu-core fonts-dejavu-extra
 )
 
 install_missing() {

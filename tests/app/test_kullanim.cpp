@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,9 @@ class TestKullanim : public QObject {
                 dialogs << m->text();
                 return 1;
             }
+            // the opening advertisements come once after the start-up batch
+            if (QLatin1String(d.metaObject()->className()) == QLatin1String("Tacilisreklam"))
+                return 2;
             dialogs << d.metaObject()->className();
             return 2;
         });
@@ -134,12 +138,17 @@ class TestKullanim : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // the widths are those of the program's own visual style and faces
+        QFile stil(QStringLiteral(":/stil/solvane.qss"));
+        QVERIFY(stil.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(stil.readAll()));
         server = std::make_unique<test::TestSunucusu>();
         SetBaglantiBeklemeKancasi([](std::chrono::milliseconds) {});
     }
     void cleanupTestCase()
     {
         pel::setModalHook({});
+        qApp->setStyleSheet(QString());
         SetBaglantiBeklemeKancasi({});
         server.reset();
     }
