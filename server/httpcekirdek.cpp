@@ -169,7 +169,7 @@ template <class Akis>
 class Oturum : public std::enable_shared_from_this<Oturum<Akis>> {
 public:
     Oturum(HttpCekirdek::Ic& c, Akis akis, std::string adres)
-        : m_c(c), m_akis(std::move(akis)), m_adres(std::move(adres))
+        : m_c(c), m_akis(std::move(akis)), m_adres(std::move(adres)), m_tampon(c.ayar.baslikSiniri + 64 * 1024)
     {
     }
     ~Oturum() { m_c.adresBirak(m_adres); }

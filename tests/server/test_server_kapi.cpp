@@ -234,6 +234,9 @@ private Q_SLOTS:
         QTest::newRow("uygulama: başlıklar çok büyük")
             << false << yol + "X-Uzun: " + QByteArray(20000, 'a') + "\r\n\r\n" << QByteArray("431")
             << QStringLiteral("İstek başlıkları çok büyük.");
+        QTest::newRow("uygulama: parça başlığı bitmiyor")
+            << false << yol + "Transfer-Encoding: chunked\r\n\r\n1;" + QByteArray(200 * 1024, 'x')
+            << QByteArray("400") << QStringLiteral("Geçersiz istek.");
         QTest::newRow("uygulama: bozuk istek") << false << QByteArray("BOZUK\r\n\r\n") << QByteArray("400")
                                                << QStringLiteral("Geçersiz istek.");
         QTest::newRow("uygulama: bilinmeyen adres")
