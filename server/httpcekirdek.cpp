@@ -440,7 +440,13 @@ int HttpCekirdek::bagla(const QString& adres, int port)
     d->kabul.emplace(*d->io);
     d->kabulBekleme.emplace(*d->io);
     try {
-        const tcp::endpoint uc(net::ip::make_address(adres.toStdString()), static_cast<unsigned short>(port));
+        beast::error_code ec;
+        net::ip::address ip = net::ip::make_address(adres.toStdString(), ec);
+        if (ec) { // a host name ("localhost")
+            tcp::resolver cozucu(*d->io);
+            ip = cozucu.resolve(adres.toStdString(), std::string())->endpoint().address();
+        }
+        const tcp::endpoint uc(ip, static_cast<unsigned short>(port));
         d->kabul->open(uc.protocol());
         d->kabul->set_option(net::socket_base::reuse_address(true));
         d->kabul->bind(uc);
