@@ -1,5 +1,7 @@
 #include "cagri.h"
 
+#include "httpcekirdek.h"
+#include "magaza.h"
 #include "metotlar.h"
 
 #include "platform/error.h"
@@ -208,14 +210,17 @@ Cevap metotCagir(Magaza& magaza, const QString& ad, QByteArrayView govde)
         metot->calis(m, a, r);
         c.govde = r.resultBody();
     } catch (const pel::Error& e) {
+        // Refusals meant for the caller pass; store failures carry SQL and
+        // file names: the caller gets a reference, the log the details.
         c.durum = 500;
-        c.govde = pel::wire::errorBody(e.text());
+        c.govde = pel::wire::errorBody(depoHatasiMi(e) ? icHata(QStringLiteral("%1: %2").arg(ad, e.text()))
+                                                        : e.text());
     } catch (const std::exception& e) {
         c.durum = 500;
-        c.govde = pel::wire::errorBody(QStringLiteral("Sunucu hatası: %1").arg(QString::fromLocal8Bit(e.what())));
+        c.govde = pel::wire::errorBody(icHata(QStringLiteral("%1: %2").arg(ad, QString::fromLocal8Bit(e.what()))));
     } catch (...) {
         c.durum = 500;
-        c.govde = pel::wire::errorBody(QStringLiteral("Sunucu hatası."));
+        c.govde = pel::wire::errorBody(icHata(QStringLiteral("%1: bilinmeyen hata").arg(ad)));
     }
     return c;
 }

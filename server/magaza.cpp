@@ -52,7 +52,7 @@ thread_local IpBaglantilari t_baglantilar;
 [[noreturn]] void hata(const QString& ne, const QSqlError& e)
 {
     throw pel::Error(QStringLiteral("Veri deposu hatası (%1): %2").arg(ne, e.text()),
-                     QStringLiteral("EDatabaseError"));
+                     kDepoHatasi);
 }
 
 // Migrations, each bringing the schema one version further.
@@ -195,7 +195,7 @@ QSqlDatabase Magaza::db()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(ad);
         throw pel::Error(QStringLiteral("Veri dosyası açılamadı: %1 (%2)").arg(m_dosya, e.text()),
-                         QStringLiteral("EDatabaseError"));
+                         kDepoHatasi);
     }
     t_baglantilar.baglantilar[m_no].ad = ad;
     calistir(db, QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -231,7 +231,7 @@ void Magaza::semaHazirla()
     if (mevcut > semaSurumu())
         throw pel::Error(QStringLiteral("Veri dosyası bu sunucudan yeni bir sürüme ait (şema %1).")
                              .arg(mevcut),
-                         QStringLiteral("EDatabaseError"));
+                         kDepoHatasi);
     for (int v = mevcut; v < semaSurumu(); ++v) {
         islem([&] {
             QSqlDatabase d = db();

@@ -7,10 +7,20 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/error.h"
+
 #include <atomic>
 #include <functional>
 
 namespace pelsrv {
+
+// The kind of the store's own failures (SQL errors, unusable files). Their
+// texts hold SQL and paths: they go to the server's log, never to a caller.
+inline const QString kDepoHatasi = QStringLiteral("EDatabaseError");
+inline bool depoHatasiMi(const pel::Error& e)
+{
+    return e.kind() == kDepoHatasi;
+}
 
 // A workstation as the command line and the demo data register it.
 struct CihazKaydi {

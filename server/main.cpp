@@ -68,6 +68,10 @@ int main(int argc, char** argv)
         {QStringLiteral("port"), QStringLiteral("Uygulama portu (varsayılan 9090)."), QStringLiteral("PORT")},
         {QStringLiteral("web-port"), QStringLiteral("Web portu (varsayılan 8080)."), QStringLiteral("PORT")},
         {QStringLiteral("threads"), QStringLiteral("Port başına iş parçacığı (varsayılan 64)."), QStringLiteral("N")},
+        {QStringLiteral("tls-cert"), QStringLiteral("HTTPS sertifika zinciri (PEM); --tls-key ile."), QStringLiteral("FILE")},
+        {QStringLiteral("tls-key"), QStringLiteral("HTTPS özel anahtarı (PEM)."), QStringLiteral("FILE")},
+        {QStringLiteral("max-conn-per-address"),
+         QStringLiteral("Bir adresten port başına açık bağlantı sınırı (varsayılan 128)."), QStringLiteral("N")},
         {QStringLiteral("seed"), QStringLiteral("Örnek verileri yeniden kur.")},
         {QStringLiteral("items"), QStringLiteral("Örnek stok adedi (varsayılan 20000)."), QStringLiteral("N")},
         {QStringLiteral("register-device"), QStringLiteral("Bilgisayar kaydet."), QStringLiteral("ID")},
@@ -94,6 +98,11 @@ int main(int argc, char** argv)
     const int port = sayi(p, QStringLiteral("port"), 9090, 1, 65535, ok);
     const int webPort = sayi(p, QStringLiteral("web-port"), 8080, 0, 65535, ok);
     const int threads = sayi(p, QStringLiteral("threads"), 64, 2, 1024, ok);
+    const int adresBasina = sayi(p, QStringLiteral("max-conn-per-address"), 128, 1, 100000, ok);
+    const QString tlsCert = p.value(QStringLiteral("tls-cert"));
+    const QString tlsKey = p.value(QStringLiteral("tls-key"));
+    if (tlsCert.isEmpty() != tlsKey.isEmpty())
+        return hata(QStringLiteral("--tls-cert ve --tls-key birlikte verilmeli."));
     if (!ok)
         return 2;
     const QString db = p.value(QStringLiteral("db"));
@@ -143,6 +152,9 @@ int main(int argc, char** argv)
         a.webPort = webPort;
         a.isParcacigi = threads;
         a.ornekStokAdedi = items;
+        a.adresBasinaBaglanti = adresBasina;
+        a.tlsSertifika = tlsCert;
+        a.tlsAnahtar = tlsKey;
         pelsrv::PelmoraSunucu s(a);
         s.baslat();
         yaz(QStringLiteral("Pelmora sunucusu çalışıyor: uygulama %1, web %2 (durdurmak için Ctrl+C)")

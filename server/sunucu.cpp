@@ -1,5 +1,6 @@
 #include "sunucu.h"
 
+#include "httpcekirdek.h"
 #include "magaza.h"
 #include "medya.h"
 #include "metotlar.h"
@@ -12,26 +13,36 @@
 
 #include <QUrlQuery>
 
-#include <thread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string_view>
 
 namespace pelsrv {
 
 namespace {
-
-std::string std8(const QString& s)
-{
-    return s.toStdString();
-}
 
 QString html(const QString& s)
 {
     return s.toHtmlEscaped();
 }
 
-void json(httplib::Response& res, int durum, const QByteArray& govde)
+HttpYaniti json(int durum, const QByteArray& govde)
 {
-    res.status = durum;
-    res.set_content(govde.constData(), size_t(govde.size()), "application/json; charset=utf-8");
+    HttpYaniti y;
+    y.durum = durum;
+    y.govde = govde;
+    y.tur = "application/json; charset=utf-8";
+    return y;
+}
+
+HttpYaniti metin(int durum, const QByteArray& govde, const QByteArray& tur)
+{
+    HttpYaniti y;
+    y.durum = durum;
+    y.govde = govde;
+    y.tur = tur;
+    return y;
 }
 
 QString metotAdi(const std::string& yol)
@@ -40,6 +51,54 @@ QString metotAdi(const std::string& yol)
     ad.replace(QStringLiteral("%22"), QString(), Qt::CaseInsensitive);
     ad.remove(u'"');
     return ad.trimmed();
+}
+
+// The fields of a query or of a form-urlencoded body, in order ('+' is a blank).
+using Alanlar = std::vector<std::pair<QString, QString>>;
+
+void alanlariOku(Alanlar& a, std::string_view s)
+{
+    auto coz = [](std::string_view p) {
+        QByteArray b(p.data(), qsizetype(p.size()));
+        b.replace('+', ' ');
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(b));
+    };
+    while (!s.empty()) {
+        const size_t amp = s.find('&');
+        const std::string_view parca = s.substr(0, amp);
+        s = amp == std::string_view::npos ? std::string_view() : s.substr(amp + 1);
+        if (parca.empty())
+            continue;
+        const size_t esit = parca.find('=');
+        a.emplace_back(coz(parca.substr(0, esit)),
+                       esit == std::string_view::npos ? QString() : coz(parca.substr(esit + 1)));
+    }
+}
+
+// The query's fields, then the body's when it is a form.
+Alanlar alanlar(const HttpIstegi& r)
+{
+    Alanlar a;
+    alanlariOku(a, r.sorgu);
+    if (r.baslik("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
+        alanlariOku(a, r.govde);
+    return a;
+}
+
+QString alan(const Alanlar& a, const char* ad)
+{
+    const QLatin1String n(ad);
+    for (const auto& [k, v] : a)
+        if (k == n)
+            return v;
+    return {};
+}
+
+QString htmlSayfa(const QString& govde)
+{
+    return QStringLiteral("<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\">"
+                          "<title>Pelmora Otomotiv B2B</title></head><body><p>%1</p></body></html>")
+        .arg(govde);
 }
 
 const char* kFormSayfasi = R"(<!DOCTYPE html>
@@ -74,49 +133,30 @@ const char* kOnaySayfasi = R"(<!DOCTYPE html>
 </div></body></html>
 )";
 
-// The library listens with a backlog of 5; many clients connecting at once
-// would see connections dropped. A bound socket gets the system's largest.
-class Dinleyici : public httplib::Server {
-public:
-    void kuyruguBuyut() { ::listen(svr_sock_, SOMAXCONN); }
-};
-
 } // namespace
 
 struct PelmoraSunucu::Ic {
     SunucuAyarlari ayar;
     std::unique_ptr<Magaza> magaza;
-    Dinleyici uygulama;
-    Dinleyici web;
-    std::thread uygulamaIs, webIs;
+    std::unique_ptr<HttpCekirdek> uygulama;
+    std::unique_ptr<HttpCekirdek> web;
     int port = -1, webPort = -1;
     std::atomic<bool> calisiyor{false};
     std::mutex bekleKilit;
     std::condition_variable bekleKosul;
 
-    void kur(httplib::Server& s)
+    CekirdekAyarlari cekirdekAyari(size_t govdeSiniri) const
     {
-        const int n = std::max(2, ayar.isParcacigi);
-        s.new_task_queue = [n] { return new httplib::ThreadPool(size_t(n)); };
-        s.set_payload_max_length(ayar.istekSiniri);
-        s.set_tcp_nodelay(true);
-        s.set_keep_alive_max_count(1000);
-        s.set_keep_alive_timeout(5);
-        s.set_read_timeout(30);
-        s.set_write_timeout(30);
-        s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-            QString metin = QStringLiteral("Sunucu hatası.");
-            try {
-                if (ep)
-                    std::rethrow_exception(ep);
-            } catch (const pel::Error& e) {
-                metin = e.text();
-            } catch (const std::exception& e) {
-                metin = QStringLiteral("Sunucu hatası: %1").arg(QString::fromLocal8Bit(e.what()));
-            } catch (...) {
-            }
-            json(res, 500, pel::wire::errorBody(metin));
-        });
+        CekirdekAyarlari c;
+        c.isParcacigi = std::max(2, ayar.isParcacigi);
+        c.govdeSiniri = govdeSiniri;
+        c.istekSuresi = ayar.istekSuresi;
+        c.bostaSuresi = ayar.bostaSuresi;
+        c.yazmaSuresi = std::max(ayar.istekSuresi, std::chrono::milliseconds(30000));
+        c.adresBasinaBaglanti = ayar.adresBasinaBaglanti;
+        c.tlsSertifika = ayar.tlsSertifika;
+        c.tlsAnahtar = ayar.tlsAnahtar;
+        return c;
     }
 
     // Every application-port method call, whatever the HTTP core.
@@ -125,114 +165,104 @@ struct PelmoraSunucu::Ic {
         return metotCagir(*magaza, istek.metot, istek.govde);
     }
 
-    void uygulamaYollari()
+    HttpYaniti uygulamaIsle(const HttpIstegi& r)
     {
-        uygulama.Get("/datasnap/rest/DSAdmin/GetPlatformName", [](const httplib::Request&, httplib::Response& res) {
-            pel::wire::ListBuilder r;
-            r.add(QStringLiteral("Pelmora Uygulama Sunucusu"));
-            json(res, 200, r.resultBody());
-        });
-        uygulama.Post(R"(/datasnap/rest/TServerMethods1/(.+))",
-                      [this](const httplib::Request& req, httplib::Response& res) {
-                          Istek istek;
-                          istek.metot = metotAdi(req.matches[1]);
-                          istek.govde = QByteArrayView(req.body.data(), qsizetype(req.body.size()));
-                          istek.adres = QString::fromStdString(req.remote_addr);
-                          istek.baslik = [&req](const char* ad) {
-                              return QByteArray::fromStdString(req.get_header_value(ad));
-                          };
-                          const Cevap c = uygulamaCagrisi(istek);
-                          for (const auto& [ad, deger] : c.basliklar)
-                              res.set_header(ad.toStdString(), deger.toStdString());
-                          json(res, c.durum, c.govde);
-                      });
-        uygulama.Get(R"(/datasnap/rest/TServerMethods1/(.+))", [](const httplib::Request&, httplib::Response& res) {
-            json(res, 405, pel::wire::errorBody(u"Sunucu metotları POST ile çağrılır."));
-        });
-        uygulama.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty())
-                return;
-            const QString metin = res.status == 413 ? QStringLiteral("İstek çok büyük.")
-                                  : res.status == 404 ? QStringLiteral("Adres bulunamadı.")
-                                                      : QStringLiteral("Geçersiz istek (HTTP %1).").arg(res.status);
-            json(res, res.status, pel::wire::errorBody(metin));
-        });
+        static const std::string kMetotlar = "/datasnap/rest/TServerMethods1/";
+        if (r.yol == "/datasnap/rest/DSAdmin/GetPlatformName" && r.metot == "GET") {
+            pel::wire::ListBuilder l;
+            l.add(QStringLiteral("Pelmora Uygulama Sunucusu"));
+            return json(200, l.resultBody());
+        }
+        if (r.yol.size() > kMetotlar.size() && r.yol.compare(0, kMetotlar.size(), kMetotlar) == 0) {
+            if (r.metot == "GET")
+                return json(405, pel::wire::errorBody(u"Sunucu metotları POST ile çağrılır."));
+            if (r.metot == "POST") {
+                Istek istek;
+                istek.metot = metotAdi(r.yol.substr(kMetotlar.size()));
+                istek.govde = QByteArrayView(r.govde.data(), qsizetype(r.govde.size()));
+                istek.adres = r.adres;
+                istek.baslik = [&r](const char* ad) { return r.baslik(ad); };
+                const Cevap c = uygulamaCagrisi(istek);
+                HttpYaniti y = json(c.durum, c.govde);
+                y.basliklar = c.basliklar;
+                return y;
+            }
+        }
+        return json(404, pel::wire::errorBody(u"Adres bulunamadı."));
     }
 
-    void webYollari()
+    static HttpYaniti uygulamaHatasi(int durum, const QString& metin)
     {
-        web.Get("/resimgoster.ashx", [this](const httplib::Request& req, httplib::Response& res) {
+        return json(durum, pel::wire::errorBody(metin));
+    }
+
+    HttpYaniti webIsle(const HttpIstegi& r)
+    {
+        const bool get = r.metot == "GET";
+        if (r.yol == "/resimgoster.ashx" && get) {
             bool ok = false;
-            const qint32 id = QString::fromStdString(req.get_param_value("id")).trimmed().toInt(&ok);
+            const qint32 id = alan(alanlar(r), "id").trimmed().toInt(&ok);
             Metotlar m(*magaza);
-            const auto r = ok ? m.stokResmi(id) : std::nullopt;
-            if (!r) {
-                res.status = 404;
-                res.set_content("Resim bulunamadı", "text/plain; charset=utf-8");
-                return;
-            }
-            res.set_content(r->first.constData(), size_t(r->first.size()), std8(r->second).c_str());
-        });
-        web.Get("/formmailgonder.aspx", [](const httplib::Request& req, httplib::Response& res) {
+            const auto resim = ok ? m.stokResmi(id) : std::nullopt;
+            if (!resim)
+                return metin(404, "Resim bulunamad\xc4\xb1", "text/plain; charset=utf-8");
+            return metin(200, resim->first, resim->second.toUtf8());
+        }
+        if (r.yol == "/formmailgonder.aspx" && get) {
+            const Alanlar a = alanlar(r);
             QString s = QString::fromUtf8(kFormSayfasi);
-            s.replace(QStringLiteral("%ID%"), html(QString::fromStdString(req.get_param_value("id")).left(200)));
-            s.replace(QStringLiteral("%CARINO%"), html(QString::fromStdString(req.get_param_value("carino")).left(20)));
-            s.replace(QStringLiteral("%KULLANICI%"),
-                      html(QString::fromStdString(req.get_param_value("kullanici")).trimmed().left(50)));
-            res.set_content(std8(s), "text/html; charset=utf-8");
-        });
-        web.Post("/formmailgonder.aspx", [this](const httplib::Request& req, httplib::Response& res) {
-            auto alan = [&](const char* ad, int sinir) {
-                return QString::fromStdString(req.get_param_value(ad)).trimmed().left(sinir);
-            };
-            const QString id = alan("id", 200);
-            const QString firma = alan("firmaadi", 200);
-            if (firma.isEmpty() || alan("yetkili", 100).isEmpty() || alan("telefon", 50).isEmpty()) {
-                res.status = 400;
-                res.set_content(std8(QStringLiteral("<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\">"
-                                                    "</head><body><p>Firma adı, yetkili ve telefon boş olamaz. "
-                                                    "Lütfen geri dönüp formu doldurunuz.</p></body></html>")),
-                                "text/html; charset=utf-8");
-                return;
-            }
+            s.replace(QStringLiteral("%ID%"), html(alan(a, "id").left(200)));
+            s.replace(QStringLiteral("%CARINO%"), html(alan(a, "carino").left(20)));
+            s.replace(QStringLiteral("%KULLANICI%"), html(alan(a, "kullanici").trimmed().left(50)));
+            return metin(200, s.toUtf8(), "text/html; charset=utf-8");
+        }
+        if (r.yol == "/formmailgonder.aspx" && r.metot == "POST") {
+            const Alanlar a = alanlar(r);
+            auto deger = [&](const char* ad, int sinir) { return alan(a, ad).trimmed().left(sinir); };
+            const QString id = deger("id", 200);
+            const QString firma = deger("firmaadi", 200);
+            if (firma.isEmpty() || deger("yetkili", 100).isEmpty() || deger("telefon", 50).isEmpty())
+                return metin(400,
+                             htmlSayfa(QStringLiteral("Firma adı, yetkili ve telefon boş olamaz. "
+                                                      "Lütfen geri dönüp formu doldurunuz."))
+                                 .toUtf8(),
+                             "text/html; charset=utf-8");
             QStringList satirlar;
             for (const char* ad : {"firmaadi", "yetkili", "telefon", "mail", "adres", "kullanici", "aciklama", "carino"})
-                satirlar << QStringLiteral("%1: %2").arg(QLatin1String(ad), alan(ad, 2000));
-            Metotlar(*magaza).webIstegiKaydet(id, satirlar.join(u'\n'), QString::fromStdString(req.remote_addr));
+                satirlar << QStringLiteral("%1: %2").arg(QLatin1String(ad), deger(ad, 2000));
+            Metotlar(*magaza).webIstegiKaydet(id, satirlar.join(u'\n'), r.adres);
             QString s = QString::fromUtf8(kOnaySayfasi);
             s.replace(QStringLiteral("%FIRMA%"), html(firma));
             s.replace(QStringLiteral("%ID%"), html(id));
-            res.set_content(std8(s), "text/html; charset=utf-8");
-        });
-        web.Get("/ip", [](const httplib::Request& req, httplib::Response& res) {
-            std::string a = req.remote_addr;
-            if (a.rfind("::ffff:", 0) == 0)
-                a = a.substr(7);
-            res.set_content(a, "text/plain");
-        });
-        web.Get("/exe/PelmoraSetup.exe", [this](const httplib::Request&, httplib::Response& res) {
-            const QByteArray b = kurulumProgrami(magaza->yayinSurumu());
-            res.set_header("Content-Disposition", "attachment; filename=\"PelmoraSetup.exe\"");
-            res.set_content(b.constData(), size_t(b.size()), "application/octet-stream");
-        });
+            return metin(200, s.toUtf8(), "text/html; charset=utf-8");
+        }
+        if (r.yol == "/ip" && get)
+            return metin(200, r.adres.toUtf8(), "text/plain");
+        if (r.yol == "/exe/PelmoraSetup.exe" && get) {
+            HttpYaniti y = metin(200, kurulumProgrami(magaza->yayinSurumu()), "application/octet-stream");
+            y.basliklar.emplace_back("Content-Disposition", "attachment; filename=\"PelmoraSetup.exe\"");
+            return y;
+        }
+        return metin(404, htmlSayfa(QStringLiteral("Sayfa bulunamadı.")).toUtf8(), "text/html; charset=utf-8");
     }
 
-    int bagla(Dinleyici& s, int istenen)
+    static HttpYaniti webHatasi(int durum, const QString& m)
     {
-        const std::string host = std8(ayar.dinle);
-        if (istenen == 0) {
-            const int p = s.bind_to_any_port(host);
-            if (p > 0) {
-                s.kuyruguBuyut();
-                return p;
-            }
-        } else if (s.bind_to_port(host, istenen)) {
-            s.kuyruguBuyut();
-            return istenen;
-        }
-        throw pel::Error(QStringLiteral("%1:%2 adresinde dinlenemiyor (adres kullanımda olabilir).")
-                             .arg(ayar.dinle)
-                             .arg(istenen));
+        QString s = html(m);
+        if (durum == 413)
+            s += QStringLiteral(" Gönderdiğiniz bilgiler formun izin verdiğinden uzun; lütfen kısaltıp "
+                                "yeniden gönderiniz.");
+        return metin(durum, htmlSayfa(s).toUtf8(), "text/html; charset=utf-8");
+    }
+
+    void durdurCekirdekler()
+    {
+        if (uygulama)
+            uygulama->durdur();
+        if (web)
+            web->durdur();
+        uygulama.reset();
+        web.reset();
     }
 };
 
@@ -256,25 +286,28 @@ void PelmoraSunucu::baslat()
         if (d->ayar.bosIseDoldur && d->magaza->bosMu())
             ornekVeriKur(*d->magaza, d->ayar.ornekStokAdedi);
     }
-    d->kur(d->uygulama);
-    d->uygulamaYollari();
-    d->port = d->bagla(d->uygulama, d->ayar.port);
-    if (d->ayar.webPort >= 0) {
-        d->kur(d->web);
-        d->webYollari();
-        try {
-            d->webPort = d->bagla(d->web, d->ayar.webPort);
-        } catch (...) {
-            d->uygulama.stop();
-            throw;
+    if (d->ayar.tlsSertifika.isEmpty() != d->ayar.tlsAnahtar.isEmpty())
+        throw pel::Error(QStringLiteral("HTTPS için sertifika ve anahtar birlikte verilmeli."));
+    Ic* ic = d.get();
+    try {
+        d->uygulama = std::make_unique<HttpCekirdek>(
+            d->cekirdekAyari(d->ayar.istekSiniri), [ic](const HttpIstegi& r) { return ic->uygulamaIsle(r); },
+            &Ic::uygulamaHatasi);
+        d->port = d->uygulama->bagla(d->ayar.dinle, d->ayar.port);
+        if (d->ayar.webPort >= 0) {
+            d->web = std::make_unique<HttpCekirdek>(
+                d->cekirdekAyari(d->ayar.webIstekSiniri), [ic](const HttpIstegi& r) { return ic->webIsle(r); },
+                &Ic::webHatasi);
+            d->webPort = d->web->bagla(d->ayar.dinle, d->ayar.webPort);
         }
+    } catch (...) {
+        d->durdurCekirdekler();
+        throw;
     }
+    d->uygulama->baslat();
+    if (d->web)
+        d->web->baslat();
     d->calisiyor = true;
-    d->uygulamaIs = std::thread([this] { d->uygulama.listen_after_bind(); });
-    if (d->webPort > 0)
-        d->webIs = std::thread([this] { d->web.listen_after_bind(); });
-    while (!d->uygulama.is_running() || (d->webPort > 0 && !d->web.is_running()))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void PelmoraSunucu::durdur()
@@ -282,13 +315,7 @@ void PelmoraSunucu::durdur()
     if (!d->calisiyor.exchange(false)) {
         return;
     }
-    d->uygulama.stop();
-    if (d->webPort > 0)
-        d->web.stop();
-    if (d->uygulamaIs.joinable())
-        d->uygulamaIs.join();
-    if (d->webIs.joinable())
-        d->webIs.join();
+    d->durdurCekirdekler();
     {
         std::lock_guard<std::mutex> k(d->bekleKilit);
     }
@@ -318,12 +345,16 @@ int PelmoraSunucu::webPort() const
 
 QString PelmoraSunucu::adres() const
 {
-    return QStringLiteral("http://%1:%2/").arg(d->ayar.dinle).arg(d->port);
+    return QStringLiteral("%1://%2:%3/")
+        .arg(d->ayar.tlsSertifika.isEmpty() ? QStringLiteral("http") : QStringLiteral("https"), d->ayar.dinle)
+        .arg(d->port);
 }
 
 QString PelmoraSunucu::webAdres() const
 {
-    return QStringLiteral("http://%1:%2/").arg(d->ayar.dinle).arg(d->webPort);
+    return QStringLiteral("%1://%2:%3/")
+        .arg(d->ayar.tlsSertifika.isEmpty() ? QStringLiteral("http") : QStringLiteral("https"), d->ayar.dinle)
+        .arg(d->webPort);
 }
 
 Magaza& PelmoraSunucu::magaza()

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 namespace pelsrv {
@@ -30,7 +31,16 @@ struct SunucuAyarlari {
     int isParcacigi = 32;  // request threads per port
     bool bosIseDoldur = true;
     int ornekStokAdedi = 20000;
-    size_t istekSiniri = 8 * 1024 * 1024; // largest request body in bytes
+    size_t istekSiniri = 8 * 1024 * 1024; // largest request body in bytes (application port)
+    // The web port's request form: every field at its length in 3-byte
+    // letters, percent-encoded, fits with room to spare.
+    size_t webIstekSiniri = 64 * 1024;
+    std::chrono::milliseconds istekSuresi{30000}; // one request (head and body), from its first byte
+    std::chrono::milliseconds bostaSuresi{5000};  // a kept-alive connection between requests
+    int adresBasinaBaglanti = 128;                // open connections per caller address and port
+    // PEM certificate chain and private key: both ports serve HTTPS.
+    QString tlsSertifika;
+    QString tlsAnahtar;
     int aramaSiniri = 50000;               // largest stock search answer in rows
 };
 
@@ -49,7 +59,7 @@ public:
 
     int port() const;
     int webPort() const;
-    QString adres() const;    // application port base URL, ending in "/"
+    QString adres() const;    // application port base URL, ending in "/" (https:// with TLS)
     QString webAdres() const; // web port base URL, ending in "/"
     Magaza& magaza();
 

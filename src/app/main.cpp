@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QStyleFactory>
 #include <QTextStream>
 
@@ -45,6 +48,23 @@ void StilUygula(QApplication& app)
     app.setStyleSheet(QString::fromUtf8(stil.readAll()));
 }
 
+// Pictures and downloads go through Qt's network access; a private CA
+// named with --tls-ca is trusted there as well as by the connection.
+void OzelCaEkle()
+{
+    const QString ca = DagitimAyarlari().TlsCa;
+    if (ca.isEmpty() || !QSslSocket::supportsSsl())
+        return;
+    const QList<QSslCertificate> sertifikalar = QSslCertificate::fromPath(ca);
+    if (sertifikalar.isEmpty()) {
+        pel::plainMessage(QStringLiteral("Sertifika yetkilisi dosyası okunamadı: %1").arg(ca));
+        return;
+    }
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    c.addCaCertificates(sertifikalar);
+    QSslConfiguration::setDefaultConfiguration(c);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,6 +87,7 @@ int main(int argc, char** argv)
     StilUygula(app);
     if (!hatalar.isEmpty())
         pel::plainMessage(hatalar.join(u'\n'));
+    OzelCaEkle();
 
     PencereAcicilariniKaydet();
     TForm1 Form1;

@@ -157,6 +157,12 @@ private:
         curl_easy_setopt(m_curl, CURLOPT_TCP_NODELAY, 1L);
         curl_easy_setopt(m_curl, CURLOPT_MAXCONNECTS, 1L);
         curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 0L);
+        if (m_rest.startsWith(QLatin1String("https:"))) {
+            // The server's certificate is checked; a private CA may be named.
+            const QByteArray ca = DagitimAyarlari().TlsCa.toLocal8Bit();
+            if (!ca.isEmpty())
+                curl_easy_setopt(m_curl, CURLOPT_CAINFO, ca.constData());
+        }
         // The handshake has its own short limit, connect included; on a
         // kept-alive connection an answer gets its own time only.
         const auto baglanma = acilis ? std::min(m_sinirlar.Baglanma, m_sinirlar.Elsikisma)
@@ -231,6 +237,14 @@ private:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
             return QStringLiteral("%1 adresindeki sunucuyla bağlantı koptu: %2").arg(m_hostPort, ek);
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return QStringLiteral("%1 adresindeki sunucunun sertifikası doğrulanamadı: %2")
+                .arg(m_hostPort, QString::fromLocal8Bit(ayrinti));
+        case CURLE_SSL_CACERT_BADFILE:
+            return QStringLiteral("Sertifika yetkilisi dosyası okunamadı: %1").arg(DagitimAyarlari().TlsCa);
+        case CURLE_SSL_CONNECT_ERROR:
+            return QStringLiteral("%1 adresindeki sunucuyla güvenli (TLS) bağlantı kurulamadı: %2")
+                .arg(m_hostPort, QString::fromLocal8Bit(ayrinti));
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_UNSUPPORTED_PROTOCOL:
             return QStringLiteral("%1 adresindeki sunucunun yanıtı HTTP değil").arg(m_hostPort);
@@ -266,7 +280,8 @@ void VarsayilanBaglantiSinirlariniAyarla(const TBaglantiSinirlari& s)
 
 TBaglanti::TBaglanti()
     : m_params{{QStringLiteral("DriverName"), QStringLiteral("DataSnap")},
-               {QStringLiteral("CommunicationProtocol"), QStringLiteral("tcp/ip")},
+               {QStringLiteral("CommunicationProtocol"),
+                DagitimAyarlari().Tls ? QStringLiteral("https") : QStringLiteral("tcp/ip")},
                {QStringLiteral("HostName"), SunucuAdresi},
                {QStringLiteral("Port"), SunucuPortu()},
                {QStringLiteral("DatasnapContext"), QStringLiteral("datasnap/")},
@@ -309,7 +324,9 @@ QString TBaglanti::RestAdresi() const
         baglam.remove(0, 1);
     if (!baglam.isEmpty() && !baglam.endsWith(u'/'))
         baglam += u'/';
-    return QStringLiteral("http://%1:%2/%3rest/").arg(host, Param(u"Port").trimmed(), baglam);
+    const bool tls = Param(u"CommunicationProtocol").trimmed().compare(u"https", Qt::CaseInsensitive) == 0;
+    return QStringLiteral("%1://%2:%3/%4rest/")
+        .arg(tls ? QStringLiteral("https") : QStringLiteral("http"), host, Param(u"Port").trimmed(), baglam);
 }
 
 void TBaglanti::Open()

@@ -90,7 +90,8 @@ public:
     // The handle of the open connection; throws when the connection is closed.
     TDBXConnection DBXConnection() const;
 
-    // The base of the REST paths: "http://HOST:PORT/" + DatasnapContext + "rest/".
+    // The base of the REST paths: "http://HOST:PORT/" + DatasnapContext + "rest/";
+    // "https://" when CommunicationProtocol is "https" (the default with --tls).
     QString RestAdresi() const;
 
 private:

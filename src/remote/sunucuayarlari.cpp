@@ -36,7 +36,7 @@ struct Secenek {
     const char* aciklama;
 };
 const Secenek kSecenekler[] = {
-    {"sunucu", "HOST     uygulama sunucusunun genel adı (SunucuAdresi, WebAdresi)"},
+    {"sunucu", "HOST     uygulama sunucusunun genel adı (SunucuAdresi, WebAdresi); https://HOST:PORT TLS açar"},
     {"sunucu-lan", "ADRES  sunucunun yerel ağ adresi"},
     {"port", "N          uygulama portu (9090)"},
     {"web", "URL         genel web sunucusu (\"http://\" + sunucu + \"/\")"},
@@ -44,7 +44,15 @@ const Secenek kSecenekler[] = {
     {"ofis-ip", "ADRES   yerel ağ değerlerini seçtiren genel IPv4 adresi"},
     {"dis-ip", "URL      dış adres servisinin tabanı ({URL}/ip)"},
     {"indirme", "URL     kurulum programının indirildiği sunucu"},
+    {"tls", "            sunucuya HTTPS ile bağlan"},
+    {"tls-ca", "DOSYA     sunucu sertifikasını imzalayan özel sertifika yetkilisi (PEM)"},
 };
+
+// Options that stand alone ("--tls"); "--tls=0" turns them off.
+bool anahtarMi(const QString& ad)
+{
+    return ad == u"tls";
+}
 
 bool httpAdresi(const QString& v)
 {
@@ -84,9 +92,33 @@ QString uygula(TDagitimAyarlari& a, const QString& ad, const QString& deger, con
             .arg(kaynak, deger, QString::fromUtf8(ne));
     };
     if (ad == u"sunucu") {
+        if (deger.contains(QStringLiteral("://"))) {
+            // "https://host:port": the scheme and the port come with the host.
+            const QUrl u(deger, QUrl::StrictMode);
+            if (!httpAdresi(deger) || !hostAdi(u.host()) || (!u.path().isEmpty() && u.path() != u"/") ||
+                u.hasQuery() || !u.userInfo().isEmpty())
+                return hata("bir sunucu adı ya da http(s)://sunucu:port");
+            a.GenelSunucu = u.host();
+            a.Tls = u.scheme() == u"https";
+            if (u.port() > 0)
+                a.Port = u.port();
+            return {};
+        }
         if (!hostAdi(deger))
             return hata("bir sunucu adı ya da adresi");
         a.GenelSunucu = deger;
+    } else if (ad == u"tls") {
+        const QString v = deger.trimmed().toLower();
+        if (v.isEmpty() || v == u"1" || v == u"true" || v == u"evet")
+            a.Tls = true;
+        else if (v == u"0" || v == u"false" || v == u"hayir" || v == u"hayır")
+            a.Tls = false;
+        else
+            return hata("1 ya da 0");
+    } else if (ad == u"tls-ca") {
+        if (deger.trimmed().isEmpty())
+            return hata("bir dosya adı");
+        a.TlsCa = deger;
     } else if (ad == u"sunucu-lan") {
         if (!hostAdi(deger))
             return hata("bir sunucu adresi");
@@ -133,12 +165,14 @@ bool biliniyor(const QString& ad)
 
 QString TDagitimAyarlari::GenelWebAdresi() const
 {
-    return GenelWeb.isEmpty() ? QStringLiteral("http://") + GenelSunucu + u'/' : GenelWeb;
+    return GenelWeb.isEmpty() ? (Tls ? QStringLiteral("https://") : QStringLiteral("http://")) + GenelSunucu + u'/'
+                              : GenelWeb;
 }
 
 QString TDagitimAyarlari::LanWebAdresi() const
 {
-    return LanWeb.isEmpty() ? QStringLiteral("http://") + LanSunucu + u'/' : LanWeb;
+    return LanWeb.isEmpty() ? (Tls ? QStringLiteral("https://") : QStringLiteral("http://")) + LanSunucu + u'/'
+                            : LanWeb;
 }
 
 TDagitimAyarlari VarsayilanDagitimAyarlari()
@@ -192,6 +226,12 @@ QStringList DagitimAyarlariniYukle(const QStringList& args, const QProcessEnviro
         }
         if (!biliniyor(ad))
             continue;
+        if (!degerVar && anahtarMi(ad)) {
+            const QString e = uygula(a, ad, QString(), QStringLiteral("--") + ad);
+            if (!e.isEmpty())
+                hatalar << e;
+            continue;
+        }
         if (!degerVar) {
             if (i + 1 >= args.size()) {
                 hatalar << QStringLiteral("--%1 seçeneğinin değeri eksik").arg(ad);

@@ -4,7 +4,8 @@
 // The built-in values can be replaced from the command line of `pelmora`
 // or from the environment (PELMORA_ + the option in upper case, '-' as '_';
 // the command line wins):
-//   --sunucu HOST     public host of the application server (SunucuAdresi, WebAdresi)
+//   --sunucu HOST     public host of the application server (SunucuAdresi, WebAdresi);
+//                     "https://HOST[:PORT]" also switches TLS on (and sets the port)
 //   --sunucu-lan ADDR the server's LAN address (used inside the office network)
 //   --port N          application port (9090)
 //   --web URL         public web server base, ending in "/" ("http://" + host + "/")
@@ -12,6 +13,8 @@
 //   --ofis-ip ADDR    the wholesaler's public IPv4 address that selects the LAN values
 //   --dis-ip URL      base of the external-address service (GET {URL}/ip)
 //   --indirme URL     download host of the setup program
+//   --tls             HTTPS to the application and web ports
+//   --tls-ca FILE     PEM certificate(s) of a private CA that signed the server's certificate
 // Both "--opt VALUE" and "--opt=VALUE" are accepted.
 
 #include <QProcessEnvironment>
@@ -33,6 +36,8 @@ struct TDagitimAyarlari {
     QString OfisIp;        // the wholesaler's public IPv4 address
     QString DisIpServisi;  // base URL of the external-address service
     QString IndirmeSunucusu; // base URL of the download host
+    bool Tls = false;      // HTTPS to the server
+    QString TlsCa;         // PEM file of a private CA; empty: the system's CAs
 
     QString GenelWebAdresi() const; // GenelWeb or its default
     QString LanWebAdresi() const;   // LanWeb or its default

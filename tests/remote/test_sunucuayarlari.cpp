@@ -66,6 +66,47 @@ private Q_SLOTS:
         QTEST(b.Param(u"Port"), "port");
     }
 
+    void tlsOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("ortam");
+        QTest::addColumn<QString>("rest"); // the connection's REST base
+        QTest::addColumn<QString>("url");  // SunucuUrl
+        QTest::addColumn<QString>("ca");
+        QTest::newRow("https address")
+            << QStringList{u"--sunucu"_qs, u"https://b2b.ornek.com.tr:9443"_qs, u"--tls-ca=/etc/ca.pem"_qs}
+            << QStringList() << u"https://b2b.ornek.com.tr:9443/datasnap/rest/"_qs
+            << u"https://b2b.ornek.com.tr/"_qs << u"/etc/ca.pem"_qs;
+        QTest::newRow("switch") << QStringList{u"--tls"_qs, u"--sunucu"_qs, u"10.0.0.5"_qs} << QStringList()
+                                << u"https://10.0.0.5:9090/datasnap/rest/"_qs << u"https://10.0.0.5/"_qs
+                                << QString();
+        QTest::newRow("http address sets the port only")
+            << QStringList{u"--sunucu=http://10.0.0.5:7000/"_qs} << QStringList()
+            << u"http://10.0.0.5:7000/datasnap/rest/"_qs << u"http://10.0.0.5/"_qs << QString();
+        QTest::newRow("environment") << QStringList()
+                                     << QStringList{u"PELMORA_TLS=1"_qs, u"PELMORA_SUNUCU=a.b"_qs,
+                                                    u"PELMORA_TLS_CA=ca.pem"_qs}
+                                     << u"https://a.b:9090/datasnap/rest/"_qs << u"https://a.b/"_qs << u"ca.pem"_qs;
+        QTest::newRow("switched off") << QStringList{u"--tls=0"_qs, u"--sunucu=a.b"_qs}
+                                      << QStringList{u"PELMORA_TLS=1"_qs} << u"http://a.b:9090/datasnap/rest/"_qs
+                                      << u"http://a.b/"_qs << QString();
+    }
+    void tlsOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, ortam);
+        QProcessEnvironment env;
+        for (const QString& o : ortam)
+            env.insert(o.section(u'=', 0, 0), o.section(u'=', 1));
+        const QStringList hatalar = DagitimAyarlariniYukle(QStringList{u"pelmora"_qs} + args, env);
+        QVERIFY2(hatalar.isEmpty(), qPrintable(hatalar.join(u'\n')));
+        TBaglanti b;
+        QTEST(b.RestAdresi(), "rest");
+        QTEST(SunucuUrl, "url");
+        QTEST(DagitimAyarlari().TlsCa, "ca");
+        QCOMPARE(TBaglanti().CloneConnection()->RestAdresi(), b.RestAdresi());
+    }
+
     void officeNetworkSwitchesToLanValues()
     {
         QProcessEnvironment env;
@@ -101,6 +142,9 @@ private Q_SLOTS:
         QTest::newRow("web not http") << QStringList{u"--web=ftp://x/"_qs};
         QTest::newRow("office ip") << QStringList{u"--ofis-ip=1.2.3"_qs};
         QTest::newRow("host with space") << QStringList{u"--sunucu=a b"_qs};
+        QTest::newRow("address with a path") << QStringList{u"--sunucu=https://a.b:9443/yol"_qs};
+        QTest::newRow("address of another scheme") << QStringList{u"--sunucu=ftp://a.b"_qs};
+        QTest::newRow("tls value") << QStringList{u"--tls=belki"_qs};
     }
     void badValuesAreReportedAndIgnored()
     {
@@ -116,7 +160,7 @@ private Q_SLOTS:
     {
         const QString y = DagitimSecenekleriYardimi();
         for (const char* o : {"--sunucu ", "--sunucu-lan", "--port", "--web ", "--web-lan",
-                              "--ofis-ip", "--dis-ip", "--indirme"})
+                              "--ofis-ip", "--dis-ip", "--indirme", "--tls ", "--tls-ca"})
             QVERIFY2(y.contains(QLatin1String(o)), o);
     }
 };
