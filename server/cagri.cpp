@@ -1,6 +1,7 @@
 #include "cagri.h"
 
 #include "metotlar.h"
+#include "yetki.h"
 
 #include "platform/error.h"
 #include "remote/wire/wire.h"
@@ -189,6 +190,11 @@ QStringList metotAdlari()
 
 Cevap metotCagir(Magaza& magaza, const QString& ad, QByteArrayView govde)
 {
+    return metotCagir(magaza, ad, govde, nullptr);
+}
+
+Cevap metotCagir(Magaza& magaza, const QString& ad, QByteArrayView govde, const Arayan* arayan)
+{
     Cevap c;
     const Metot* metot = bul(ad);
     if (!metot) {
@@ -203,7 +209,17 @@ Cevap metotCagir(Magaza& magaza, const QString& ad, QByteArrayView govde)
                                  .arg(ad)
                                  .arg(metot->girdi)
                                  .arg(a.size()));
-        Metotlar m(magaza);
+        if (arayan) {
+            const QString red = yetkiDenetle(magaza, *arayan, ad, a);
+            if (!red.isEmpty()) {
+                qWarning("Yetkisiz çağrı reddedildi: %s (cihaz %s, kullanıcı %s): %s", qUtf8Printable(ad),
+                         qUtf8Printable(arayan->cihaz), qUtf8Printable(arayan->adi), qUtf8Printable(red));
+                c.durum = 403;
+                c.govde = pel::wire::errorBody(red);
+                return c;
+            }
+        }
+        Metotlar m(magaza, arayan);
         ListBuilder r;
         metot->calis(m, a, r);
         c.govde = r.resultBody();

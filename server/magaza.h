@@ -16,7 +16,7 @@ namespace pelsrv {
 struct CihazKaydi {
     QString bilgisayarId;
     QString kullanici;
-    QString sifre;
+    QString sifre;         // in clear or already hashed; stored hashed
     int tip = 0;           // MusteriTipi
     QString cariKod;       // empty: no customer account (representatives)
     bool aktif = true;
@@ -67,6 +67,7 @@ public:
 
 private:
     void semaHazirla();
+    void sifreleriOzetle();
 
     QString m_dosya;
     quint64 m_no;
