@@ -500,7 +500,12 @@ Cevap HttpIstemci::get(const QString& yol)
 
 Cevap HttpIstemci::post(const QString& yol, const QByteArray& govde, const QByteArray& tur)
 {
-    return cevapAl(d->istemci.Post(yol.toStdString(), govde.constData(), size_t(govde.size()), tur.toStdString()),
+    httplib::Headers h;
+    if (!d->oturum.empty())
+        h.emplace("Pragma", d->oturum);
+    if (!d->istekNo.empty())
+        h.emplace("X-Request-ID", std::exchange(d->istekNo, std::string()));
+    return cevapAl(d->istemci.Post(yol.toStdString(), h, govde.constData(), size_t(govde.size()), tur.toStdString()),
                    d->tur);
 }
 

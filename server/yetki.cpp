@@ -66,7 +66,7 @@ const std::unordered_map<QString, std::vector<Denetim>>& tablo()
             {"BakiyeFiyatDegistir", {{KimlikCari, 0}, {SepetSatiri, 2}, {SiparisSatiri, 3}}},
             {"YenilerVer2", {{Cari, 0}}},
             {"KampanyaliVer2", {{Cari, 0}}},
-            {"BalonGetir", {{KimlikCari, 0}}},
+            {"BalonGetir", {{KimlikCari0, 0}}},
             {"AcilisEkranlarVer2", {}},
             {"KayanYaziGetir", {}},
             {"BannerResimVer", {}},
