@@ -3,6 +3,7 @@
 #include "httpcekirdek.h"
 #include "magaza.h"
 #include "metotlar.h"
+#include "yetki.h"
 
 #include "platform/error.h"
 #include "remote/wire/wire.h"
@@ -191,6 +192,11 @@ QStringList metotAdlari()
 
 Cevap metotCagir(Magaza& magaza, const QString& ad, QByteArrayView govde)
 {
+    return metotCagir(magaza, ad, govde, nullptr);
+}
+
+Cevap metotCagir(Magaza& magaza, const QString& ad, QByteArrayView govde, const Arayan* arayan)
+{
     Cevap c;
     const Metot* metot = bul(ad);
     if (!metot) {
@@ -205,7 +211,17 @@ Cevap metotCagir(Magaza& magaza, const QString& ad, QByteArrayView govde)
                                  .arg(ad)
                                  .arg(metot->girdi)
                                  .arg(a.size()));
-        Metotlar m(magaza);
+        if (arayan) {
+            const QString red = yetkiDenetle(magaza, *arayan, ad, a);
+            if (!red.isEmpty()) {
+                gunlugeYaz(QStringLiteral("Yetkisiz çağrı reddedildi: %1 (cihaz %2, kullanıcı %3): %4")
+                       .arg(ad, arayan->cihaz, arayan->adi, red));
+                c.durum = 403;
+                c.govde = pel::wire::errorBody(red);
+                return c;
+            }
+        }
+        Metotlar m(magaza, arayan);
         ListBuilder r;
         metot->calis(m, a, r);
         c.govde = r.resultBody();

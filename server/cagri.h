@@ -14,6 +14,7 @@
 namespace pelsrv {
 
 class Magaza;
+struct Arayan;
 
 struct Cevap {
     int durum = 200; // HTTP status
@@ -33,6 +34,10 @@ struct Istek {
 // `metot` is the bare method name ("StokAraGetir"). Never throws: every
 // failure becomes an {"error": ...} answer.
 Cevap metotCagir(Magaza& m, const QString& metot, QByteArrayView govde);
+// The same for the caller of a session: the arguments are checked against his
+// rights first; a refusal answers HTTP 403 with a Turkish text, runs nothing
+// and is logged.
+Cevap metotCagir(Magaza& m, const QString& metot, QByteArrayView govde, const Arayan* arayan);
 
 // The names of all methods the server answers, in catalogue order.
 QStringList metotAdlari();

@@ -1,5 +1,7 @@
 #include "magaza.h"
 
+#include "sifre.h"
+
 #include "platform/error.h"
 
 #include <QFileInfo>
@@ -243,6 +245,27 @@ void Magaza::semaHazirla()
             calistir(d, QStringLiteral("PRAGMA user_version=%1").arg(v + 1));
         });
     }
+    sifreleriOzetle();
+}
+
+void Magaza::sifreleriOzetle()
+{
+    // Passwords that an older store kept in clear become hashes.
+    QList<QPair<qint64, QString>> acik;
+    {
+        Sorgu s(*this, QStringLiteral("SELECT sirano, sifre FROM cihazlar WHERE sifre NOT LIKE '$argon2id$%'"));
+        s.calistir();
+        while (s.sonraki())
+            acik.append({s.tamsayi(0), s.metin(1)});
+    }
+    if (acik.isEmpty())
+        return;
+    islem([&] {
+        for (const auto& [no, sifre] : acik) {
+            Sorgu u(*this, QStringLiteral("UPDATE cihazlar SET sifre = ? WHERE sirano = ?"));
+            u.bagla(sifreOzeti(sifre)).bagla(no).calistir();
+        }
+    });
 }
 
 bool Magaza::bosMu()
@@ -338,7 +361,7 @@ void Magaza::cihazKaydet(const CihazKaydi& k)
                            "UPDATE SET adi = excluded.adi, sifre = excluded.sifre, mail = "
                            "excluded.mail, aktif = excluded.aktif, tip = excluded.tip, carino = "
                            "excluded.carino, saticino = excluded.saticino"));
-        s.bagla(id).bagla(k.kullanici).bagla(k.sifre).bagla(k.mail).bagla(k.aktif ? 1 : 0);
+        s.bagla(id).bagla(k.kullanici).bagla(sifreOzeti(k.sifre)).bagla(k.mail).bagla(k.aktif ? 1 : 0);
         s.bagla(k.tip).bagla(carino).bagla(saticino).calistir();
     });
 }

@@ -26,7 +26,7 @@ inline bool depoHatasiMi(const pel::Error& e)
 struct CihazKaydi {
     QString bilgisayarId;
     QString kullanici;
-    QString sifre;
+    QString sifre;         // in clear or already hashed; stored hashed
     int tip = 0;           // MusteriTipi
     QString cariKod;       // empty: no customer account (representatives)
     bool aktif = true;
@@ -77,6 +77,7 @@ public:
 
 private:
     void semaHazirla();
+    void sifreleriOzetle();
 
     QString m_dosya;
     quint64 m_no;

@@ -11,12 +11,20 @@ using namespace metot;
 
 Arayan Metotlar::arayan(const TSonucBilgisi& b)
 {
+    if (m_oturum)
+        return *m_oturum;
+    return cihazArayani(b.BILGISAYARID());
+}
+
+Arayan Metotlar::cihazArayani(const QString& bilgisayarId)
+{
     Arayan a;
-    if (b.BILGISAYARID().trimmed().isEmpty())
+    a.cihaz = bilgisayarId.trimmed();
+    if (a.cihaz.isEmpty())
         return a;
     Sorgu s(m_m, QStringLiteral("SELECT sirano, aktif, tip, carino, saticino, adi FROM cihazlar "
                                 "WHERE bilgisayarid = ?"));
-    s.bagla(b.BILGISAYARID().trimmed()).calistir();
+    s.bagla(a.cihaz).calistir();
     if (!s.sonraki())
         return a;
     a.kayitli = true;
@@ -76,7 +84,7 @@ TSonucBilgisi Metotlar::BuyukGetir(const QString& idsi)
     b.SetVarmi(true);
     b.SetSirano(qint32(s.tamsayi(0)));
     b.SetADI(s.metin(1));
-    b.SetSIFRE(s.metin(2));
+    // The password field is the sign-in's to fill (the store keeps a hash).
     b.SetKullanicimail(s.metin(3));
     b.SetAKTIF(qint32(s.tamsayi(4)));
     b.SetMusteriTipi(qint32(s.tamsayi(5)));
@@ -88,6 +96,13 @@ TSonucBilgisi Metotlar::BuyukGetir(const QString& idsi)
     b.SetSaticiTelefon(s.metin(11));
     b.SetSaticiMail(s.metin(12));
     return b;
+}
+
+QString Metotlar::sifreOzeti(const QString& idsi)
+{
+    Sorgu s(m_m, QStringLiteral("SELECT sifre FROM cihazlar WHERE bilgisayarid = ?"));
+    s.bagla(idsi.trimmed()).calistir();
+    return s.sonraki() ? s.metin(0) : QString();
 }
 
 // ------------------------------------------------------------ mails

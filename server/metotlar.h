@@ -27,15 +27,22 @@ struct Arayan {
     qint32 carino = 0;
     qint32 saticino = 0;
     QString adi;
+    QString cihaz; // the device ID
 };
 
 class Metotlar {
 public:
-    explicit Metotlar(Magaza& m) : m_m(m) {}
+    // With `oturum`, the caller is the session's, whatever identity record
+    // the arguments carry.
+    explicit Metotlar(Magaza& m, const Arayan* oturum = nullptr) : m_m(m), m_oturum(oturum) {}
 
     Arayan arayan(const TSonucBilgisi& b);
+    Arayan cihazArayani(const QString& bilgisayarId);
 
+    // The record of a device, without its password.
     TSonucBilgisi BuyukGetir(const QString& idsi);
+    // The stored password hash of a device (empty when unknown).
+    QString sifreOzeti(const QString& idsi);
     pel::TableData StokAraGetir(const QString& kod, const TSonucBilgisi& bilgi);
     QByteArray ResimVer5(qint32 stokno);
     pel::TableData StokHareketVer(qint32 carino, qint32 stokno);
@@ -113,6 +120,7 @@ private:
     pel::TableData cariListesi(const Arayan& a, const QString& kosul, const QVariantList& degerler);
 
     Magaza& m_m;
+    const Arayan* m_oturum;
 };
 
 } // namespace pelsrv

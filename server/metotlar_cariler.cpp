@@ -239,7 +239,11 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
         QString kosul = QStringLiteral("1");
         QVariantList degerler;
         const QString satici = saticiadi.trimmed();
-        if (satici != QStringLiteral(".") && !satici.isEmpty()) {
+        if (m_oturum && m_oturum->tip != 2) {
+            // A representative without rights over all customers sees his own.
+            kosul = QStringLiteral("c.saticino = ?");
+            degerler << m_oturum->saticino;
+        } else if (satici != QStringLiteral(".") && !satici.isEmpty()) {
             kosul = QStringLiteral("c.saticino IN (SELECT saticino FROM saticilar WHERE adi = ? UNION "
                                    "SELECT saticino FROM cihazlar WHERE adi = ? AND tip IN (1, 2))");
             degerler << satici << satici;
@@ -336,7 +340,7 @@ std::optional<TMobilCariBilgisi> Metotlar::MobilCariBilgisiGetir(qint32 sirano, 
     const qint32 carino = qint32(s.tamsayi(3));
     m.SetBILGISAYARID(idsi.trimmed());
     m.SetKULLANICIADI(s.metin(0));
-    m.SetSIFRE(s.metin(1));
+    m.SetSIFRE(QString()); // stored as a hash only
     m.SetMAIL(s.metin(2));
     m.SetCARINO(carino);
     m.SetCARIKOD(s.metin(4));

@@ -5,18 +5,23 @@
 #include "medya.h"
 #include "metotlar.h"
 #include "ornekveri.h"
+#include "oturumlar.h"
+#include "sifre.h"
 
 #include "platform/error.h"
 #include "remote/wire/wire.h"
 
 #include <httplib.h>
 
+#include <QRandomGenerator>
 #include <QUrlQuery>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string_view>
+#include <semaphore>
+#include <thread>
 
 namespace pelsrv {
 
@@ -159,10 +164,124 @@ struct PelmoraSunucu::Ic {
         return c;
     }
 
+    Oturumlar oturumlar;
+    // Password checks at once: each Argon2id check takes its memory.
+    std::counting_semaphore<4> sifreSirasi{4};
+
+    static Cevap hataCevabi(int durum, const QString& metin)
+    {
+        Cevap c;
+        c.durum = durum;
+        c.govde = pel::wire::errorBody(metin);
+        return c;
+    }
+
     // Every application-port method call, whatever the HTTP core.
     Cevap uygulamaCagrisi(const Istek& istek)
     {
-        return metotCagir(*magaza, istek.metot, istek.govde);
+        if (istek.metot == QLatin1String("BuyukGetir"))
+            return girisCagrisi(istek);
+        const QByteArray no = pragmaOturumu(istek.baslik("Pragma"));
+        const std::shared_ptr<Oturumlar::Oturum> o = no.isEmpty() ? nullptr : oturumlar.bul(no);
+        if (!o) {
+            gunlugeYaz(QStringLiteral("Oturumsuz çağrı reddedildi: %1 (adres %2)")
+                       .arg(istek.metot.left(100), istek.adres));
+            return hataCevabi(401, no.isEmpty()
+                                       ? QStringLiteral("Oturum açılmadan sunucu metodu çağrılamaz. Lütfen giriş yapınız.")
+                                       : QStringLiteral("Oturumunuzun süresi doldu. Lütfen programı yeniden "
+                                                        "başlatıp giriş yapınız."));
+        }
+        const QByteArray istekNo = istek.baslik("X-Request-ID").trimmed();
+        if (istekNo.size() > 64)
+            return hataCevabi(400, QStringLiteral("İstek kimliği çok uzun."));
+        auto calis = [&] {
+            try {
+                const Arayan a = Metotlar(*magaza).cihazArayani(o->cihaz);
+                const Cevap c = metotCagir(*magaza, istek.metot, istek.govde, &a);
+                if (c.durum == 403)
+                    gunlugeYaz(QStringLiteral("Reddedilen çağrının adresi: %1")
+                       .arg(istek.adres));
+                return c;
+            } catch (const pel::Error& e) {
+                return hataCevabi(500, depoHatasiMi(e) ? icHata(istek.metot + QStringLiteral(": ") + e.text())
+                                                       : e.text());
+            }
+        };
+        return istekNo.isEmpty() ? calis() : oturumlar.birKez(*o, istekNo, istek.metot, calis);
+    }
+
+    // BuyukGetir with the typed credentials (HTTP Basic): the record carries
+    // the typed password only when the device is registered and name and
+    // password match; then an active user gets a session.
+    Cevap girisCagrisi(const Istek& istek)
+    {
+        try {
+            const pel::wire::ListReader a = pel::wire::decodeParameters(istek.govde);
+            if (a.size() != 1)
+                return metotCagir(*magaza, istek.metot, istek.govde);
+            const QString cihaz = a[0].toText().trimmed();
+            QString kullanici, sifre;
+            bool kimlikVar = false;
+            const QByteArray yetki = istek.baslik("Authorization").trimmed();
+            if (yetki.size() > 6 && yetki.left(6).compare("Basic ", Qt::CaseInsensitive) == 0 && yetki.size() < 4096) {
+                const QByteArray acik = QByteArray::fromBase64(yetki.mid(6).trimmed());
+                const qsizetype iki = acik.indexOf(':');
+                if (iki >= 0) {
+                    kimlikVar = true;
+                    kullanici = QString::fromUtf8(acik.left(iki));
+                    sifre = QString::fromUtf8(acik.mid(iki + 1));
+                }
+            }
+            Metotlar m(*magaza);
+            TSonucBilgisi b = m.BuyukGetir(cihaz);
+            if (!b.Varmi() || !kimlikVar)
+                return cevap(b);
+            const QString engel = oturumlar.girisEngeli(cihaz, istek.adres);
+            if (!engel.isEmpty()) {
+                gunlugeYaz(QStringLiteral("Giriş denemesi engellendi: cihaz %1, adres %2")
+                       .arg(cihaz, istek.adres));
+                return hataCevabi(429, engel);
+            }
+            bool dogru = false;
+            if (kullanici == b.ADI()) {
+                sifreSirasi.acquire();
+                try {
+                    dogru = sifreDogru(m.sifreOzeti(cihaz), sifre);
+                } catch (...) {
+                    sifreSirasi.release();
+                    throw;
+                }
+                sifreSirasi.release();
+            }
+            Cevap c;
+            if (dogru) {
+                oturumlar.girisBasarili(cihaz);
+                b.SetSIFRE(sifre);
+                c = cevap(b);
+                if (b.AKTIF() == 1)
+                    c.basliklar.emplace_back("Pragma", "dssession=" + oturumlar.ac(cihaz) + ", dssessionexpires=" +
+                                                           QByteArray::number(oturumlar.omurMs()));
+            } else {
+                oturumlar.girisBasarisiz(cihaz, istek.adres);
+                gunlugeYaz(QStringLiteral("Hatalı giriş: cihaz %1, adres %2")
+                       .arg(cihaz, istek.adres));
+                c = cevap(b);
+            }
+            return c;
+        } catch (const pel::Error& e) {
+            return hataCevabi(500, depoHatasiMi(e) ? icHata(QStringLiteral("BuyukGetir: ") + e.text()) : e.text());
+        } catch (const std::exception& e) {
+            return hataCevabi(500, icHata(QStringLiteral("BuyukGetir: ") + QString::fromLocal8Bit(e.what())));
+        }
+    }
+
+    static Cevap cevap(const TSonucBilgisi& b)
+    {
+        pel::wire::ListBuilder r;
+        r.add(b);
+        Cevap c;
+        c.govde = r.resultBody();
+        return c;
     }
 
     HttpYaniti uygulamaIsle(const HttpIstegi& r)
@@ -371,6 +490,10 @@ Magaza& PelmoraSunucu::magaza()
 struct HttpIstemci::Ic {
     httplib::Client istemci;
     std::string tur;
+    std::string oturum;     // Pragma of the session, sent with every call
+    std::string yetki;      // Authorization of the next BuyukGetir
+    std::string istekNo;    // X-Request-ID of the next call (empty: a new one)
+    quint64 sayac = 0;
     Ic(const std::string& host, int port) : istemci(host, port) {}
 };
 
@@ -399,6 +522,8 @@ Cevap cevapAl(const httplib::Result& r, std::string& tur)
     c.durum = r->status;
     c.govde = QByteArray(r->body.data(), qsizetype(r->body.size()));
     tur = r->get_header_value("Content-Type");
+    for (const auto& [ad, deger] : r->headers)
+        c.basliklar.emplace_back(QByteArray::fromStdString(ad), QByteArray::fromStdString(deger));
     return c;
 }
 } // namespace
@@ -410,13 +535,55 @@ Cevap HttpIstemci::get(const QString& yol)
 
 Cevap HttpIstemci::post(const QString& yol, const QByteArray& govde, const QByteArray& tur)
 {
-    return cevapAl(d->istemci.Post(yol.toStdString(), govde.constData(), size_t(govde.size()), tur.toStdString()),
+    httplib::Headers h;
+    if (!d->oturum.empty())
+        h.emplace("Pragma", d->oturum);
+    if (!d->istekNo.empty())
+        h.emplace("X-Request-ID", std::exchange(d->istekNo, std::string()));
+    return cevapAl(d->istemci.Post(yol.toStdString(), h, govde.constData(), size_t(govde.size()), tur.toStdString()),
                    d->tur);
 }
 
 Cevap HttpIstemci::cagir(const QString& metot, const QByteArray& govde)
 {
-    return post(QStringLiteral("/datasnap/rest/TServerMethods1/%22") + metot + QStringLiteral("%22"), govde);
+    httplib::Headers h;
+    if (!d->oturum.empty())
+        h.emplace("Pragma", d->oturum);
+    if (metot == QLatin1String("BuyukGetir") && !d->yetki.empty())
+        h.emplace("Authorization", std::exchange(d->yetki, std::string()));
+    std::string no = std::exchange(d->istekNo, std::string());
+    if (no.empty())
+        no = QByteArray::number(QRandomGenerator::global()->generate64(), 16).toStdString() + '-' +
+             std::to_string(++d->sayac);
+    h.emplace("X-Request-ID", no);
+    const std::string yol = (QStringLiteral("/datasnap/rest/TServerMethods1/%22") + metot + QStringLiteral("%22")).toStdString();
+    Cevap c = cevapAl(d->istemci.Post(yol, h, govde.constData(), size_t(govde.size()),
+                                      "application/json; charset=utf-8"),
+                      d->tur);
+    for (const auto& [ad, deger] : c.basliklar)
+        if (ad.compare("Pragma", Qt::CaseInsensitive) == 0 && deger.contains("dssession="))
+            d->oturum = "dssession=" + pragmaOturumu(deger).toStdString();
+    return c;
+}
+
+void HttpIstemci::kimlikBilgisi(const QString& kullanici, const QString& sifre)
+{
+    d->yetki = "Basic " + (kullanici + u':' + sifre).toUtf8().toBase64().toStdString();
+}
+
+void HttpIstemci::istekKimligi(const QByteArray& no)
+{
+    d->istekNo = no.toStdString();
+}
+
+QByteArray HttpIstemci::oturum() const
+{
+    return pragmaOturumu(QByteArray::fromStdString(d->oturum));
+}
+
+void HttpIstemci::oturumAyarla(const QByteArray& no)
+{
+    d->oturum = no.isEmpty() ? std::string() : "dssession=" + no.toStdString();
 }
 
 QByteArray HttpIstemci::sonIcerikTuru() const

@@ -83,8 +83,16 @@ public:
     Cevap get(const QString& yol);
     Cevap post(const QString& yol, const QByteArray& govde,
                const QByteArray& tur = "application/json; charset=utf-8");
-    // POST /datasnap/rest/TServerMethods1/%22<metot>%22.
+    // POST /datasnap/rest/TServerMethods1/%22<metot>%22 with the session
+    // (Pragma: dssession=...) and a new X-Request-ID. A session that an
+    // answer opens is kept for the later calls.
     Cevap cagir(const QString& metot, const QByteArray& govde);
+    // Basic credentials sent with the next BuyukGetir only.
+    void kimlikBilgisi(const QString& kullanici, const QString& sifre);
+    // The request id of the next call only (a repeated call).
+    void istekKimligi(const QByteArray& no);
+    QByteArray oturum() const;
+    void oturumAyarla(const QByteArray& no);
     QByteArray sonIcerikTuru() const;
 
 private:

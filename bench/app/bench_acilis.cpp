@@ -11,6 +11,7 @@
 #include "platform/grid/widgets.h"
 #include "platform/seams.h"
 #include "remote/baglanti.h"
+#include "remote/proxim.h"
 #include "server/sunucu.h"
 #include "signin/girisform.h"
 
@@ -29,6 +30,16 @@
 #include <memory>
 
 namespace {
+
+// Signs the connection in as the demo customer; its clones share the session.
+void oturumAc(TBaglanti& b)
+{
+    b.SetKimlikBilgisi(QStringLiteral("MUSTERI"), QStringLiteral("1234"));
+    TKapatici kapat(b);
+    b.Open();
+    TServerMethods1Client c(b.DBXConnection());
+    c.BuyukGetir(QStringLiteral("DEMO-MUSTERI"));
+}
 
 struct Ortam {
     QTemporaryDir dizin;
@@ -102,6 +113,7 @@ void AcilisIslemleri(benchmark::State& state)
         auto ana = std::make_unique<TForm1>();
         ana->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         ana->bagc.SetParam(u"Port", QString::number(o.sunucu->port()));
+        oturumAc(ana->bagc);
         ana->resize(1400, 900);
         ana->show();
         kurulum = yapim.nsecsElapsed() / 1e6;

@@ -6,6 +6,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/seams.h"
 #include "remote/baglanti.h"
+#include "remote/proxim.h"
 #include "server/sunucu.h"
 #include "signin/girisform.h"
 
@@ -26,6 +27,16 @@
 #include <memory>
 
 namespace {
+
+// Signs the connection in as the demo customer; its clones share the session.
+void oturumAc(TBaglanti& b)
+{
+    b.SetKimlikBilgisi(QStringLiteral("MUSTERI"), QStringLiteral("1234"));
+    TKapatici kapat(b);
+    b.Open();
+    TServerMethods1Client c(b.DBXConnection());
+    c.BuyukGetir(QStringLiteral("DEMO-MUSTERI"));
+}
 
 constexpr int kSatir = 10000;
 
@@ -63,6 +74,7 @@ Ortam& ortam()
         e.ana = std::make_unique<TForm1>();
         e.ana->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         e.ana->bagc.SetParam(u"Port", QString::number(e.sunucu->port()));
+        oturumAc(e.ana->bagc);
         e.ana->resize(1400, 900);
         e.ana->show();
         QTest::qWait(200);

@@ -54,6 +54,12 @@ void StokAraGetir(benchmark::State& state)
 {
     Ortam& o = ortam();
     pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), o.sunucu->port());
+    {
+        c.kimlikBilgisi(QStringLiteral("MUSTERI"), QStringLiteral("1234"));
+        pel::wire::ListBuilder p;
+        p.add(QStringLiteral("DEMO-MUSTERI"));
+        c.cagir(QStringLiteral("BuyukGetir"), p.parametersBody());
+    }
     std::vector<double> sureler;
     sureler.reserve(100000);
     size_t i = size_t(state.thread_index()) * 3;

@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <algorithm>
@@ -64,11 +65,20 @@ QString sistemHatasi(long no)
     return QStringLiteral("%1 (soket hatası %2)").arg(metin).arg(no);
 }
 
+QByteArray yeniIstekNo()
+{
+    quint64 r[2];
+    QRandomGenerator::system()->fillRange(r, 2);
+    return QByteArray(reinterpret_cast<const char*>(r), sizeof r).toHex();
+}
+
 // One kept-alive HTTP connection.
 class CurlTutamagi final : public TBaglantiTutamagi {
 public:
-    CurlTutamagi(QString rest, QString hostPort, TBaglantiSinirlari sinirlar)
-        : m_rest(std::move(rest)), m_hostPort(std::move(hostPort)), m_sinirlar(sinirlar)
+    CurlTutamagi(QString rest, QString hostPort, TBaglantiSinirlari sinirlar,
+                 std::shared_ptr<TOturumBilgisi> oturum)
+        : m_rest(std::move(rest)), m_hostPort(std::move(hostPort)), m_sinirlar(sinirlar),
+          m_oturum(std::move(oturum))
     {
         curlHazirla();
         m_curl = curl_easy_init();
@@ -118,10 +128,45 @@ public:
         const QString url = m_rest + QStringLiteral("TServerMethods1/%22") +
                             QString::fromLatin1(QUrl::toPercentEncoding(metot)) +
                             QStringLiteral("%22");
-        return istek(url, &govde, false);
+        // One id for the logical call: a repeat (ours below, or libcurl's
+        // own on a kept-alive connection found dead) is applied only once.
+        QList<QByteArray> ek{"X-Request-ID: " + yeniIstekNo()};
+        const QByteArray oturum = m_oturum->Oturum();
+        if (!oturum.isEmpty())
+            ek << "Pragma: dssession=" + oturum;
+        if (metot == QLatin1String("BuyukGetir")) {
+            const QByteArray yetki = m_oturum->Yetki();
+            if (!yetki.isEmpty())
+                ek << "Authorization: " + yetki;
+        }
+        try {
+            return istek(url, &govde, false, ek);
+        } catch (const Kopma&) {
+            // Dropped after the request went out and before an answer: the
+            // server may have applied it; ask again on a new connection.
+            try {
+                return istek(url, &govde, false, ek, true);
+            } catch (const Kopma& k) {
+                throw pel::Error(k.metin, kBaglantiHatasi);
+            }
+        }
     }
 
 private:
+    // The connection dropped before an answer came.
+    struct Kopma {
+        QString metin;
+    };
+
+    static size_t baslikAl(char* p, size_t boyut, size_t adet, void* kullanici)
+    {
+        const size_t n = boyut * adet;
+        const QByteArray satir = QByteArray(p, qsizetype(n)).trimmed();
+        if (satir.size() > 7 && satir.left(7).compare("Pragma:", Qt::CaseInsensitive) == 0)
+            *static_cast<QByteArray*>(kullanici) = satir.mid(7).trimmed();
+        return n;
+    }
+
     struct Alici {
         QByteArray govde;
         qint64 sinir = 0;
@@ -140,7 +185,8 @@ private:
         return n;
     }
 
-    Yanit istek(const QString& url, const QByteArray* govde, bool acilis)
+    Yanit istek(const QString& url, const QByteArray* govde, bool acilis,
+                const QList<QByteArray>& ekBasliklar = {}, bool yeniBaglanti = false)
     {
         if (!m_curl)
             throw pel::Error(QStringLiteral("Sunucu bağlantısı kapalı"), kBaglantiHatasi);
@@ -172,7 +218,17 @@ private:
                           : m_bagli ? m_sinirlar.Yanit
                                     : m_sinirlar.Baglanma + m_sinirlar.Yanit;
         curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(sure.count()));
-        curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headers);
+        curl_slist* basliklar = nullptr;
+        for (curl_slist* b = m_headers; b; b = b->next)
+            basliklar = curl_slist_append(basliklar, b->data);
+        for (const QByteArray& b : ekBasliklar)
+            basliklar = curl_slist_append(basliklar, b.constData());
+        const std::unique_ptr<curl_slist, void (*)(curl_slist*)> basliklarSahibi(basliklar, curl_slist_free_all);
+        QByteArray pragma;
+        curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, basliklar);
+        curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &CurlTutamagi::baslikAl);
+        curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &pragma);
+        curl_easy_setopt(m_curl, CURLOPT_FRESH_CONNECT, yeniBaglanti ? 1L : 0L);
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlTutamagi::yaz);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &alici);
         curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, hata);
@@ -187,11 +243,21 @@ private:
         const CURLcode kod = curl_easy_perform(m_curl);
         curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
         curl_easy_setopt(m_curl, CURLOPT_POSTFIELDS, nullptr);
+        curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, nullptr);
         if (kod != CURLE_OK) {
             m_bagli = false;
-            throw pel::Error(hataMetni(kod, hata, alici, acilis), kBaglantiHatasi);
+            const QString metin = hataMetni(kod, hata, alici, acilis);
+            const bool koptu = kod == CURLE_GOT_NOTHING || kod == CURLE_RECV_ERROR ||
+                               kod == CURLE_SEND_ERROR || kod == CURLE_PARTIAL_FILE;
+            if (koptu && !acilis && !ekBasliklar.isEmpty())
+                throw Kopma{metin};
+            throw pel::Error(metin, kBaglantiHatasi);
         }
         m_bagli = true;
+        const QByteArray oturum = pragma.contains("dssession=") ? pragmaOturumNo(pragma) : QByteArray();
+        if (!oturum.isEmpty())
+            m_oturum->SetOturum(oturum);
         long durum = 0;
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &durum);
         return Yanit{int(durum), std::move(alici.govde)};
@@ -256,15 +322,55 @@ private:
                                       : QString::fromLatin1(curl_easy_strerror(kod)));
     }
 
+    static QByteArray pragmaOturumNo(const QByteArray& pragma)
+    {
+        for (const QByteArray& parca : pragma.split(',')) {
+            const QByteArray p = parca.trimmed();
+            if (p.startsWith("dssession="))
+                return p.mid(10).trimmed().left(64);
+        }
+        return {};
+    }
+
     CURL* m_curl = nullptr;
     curl_slist* m_headers = nullptr;
     bool m_bagli = false; // a transfer has completed on this connection
     QString m_rest;
     QString m_hostPort;
     TBaglantiSinirlari m_sinirlar;
+    std::shared_ptr<TOturumBilgisi> m_oturum;
 };
 
 } // namespace
+
+QByteArray TOturumBilgisi::Oturum() const
+{
+    std::lock_guard k(m_kilit);
+    return m_oturum;
+}
+
+void TOturumBilgisi::SetOturum(const QByteArray& no)
+{
+    std::lock_guard k(m_kilit);
+    m_oturum = no;
+}
+
+void TOturumBilgisi::SetKimlik(const QString& kullanici, const QString& sifre)
+{
+    std::lock_guard k(m_kilit);
+    m_yetki = "Basic " + (kullanici + u':' + sifre).toUtf8().toBase64();
+}
+
+QByteArray TOturumBilgisi::Yetki() const
+{
+    std::lock_guard k(m_kilit);
+    return m_yetki;
+}
+
+void TBaglanti::SetKimlikBilgisi(const QString& kullanici, const QString& sifre)
+{
+    m_oturum->SetKimlik(kullanici, sifre);
+}
 
 TBaglantiSinirlari VarsayilanBaglantiSinirlari()
 {
@@ -345,7 +451,7 @@ void TBaglanti::Open()
     if (QUrl(RestAdresi(), QUrl::StrictMode).host().isEmpty())
         throw pel::Error(QStringLiteral("Geçersiz sunucu adresi: \"%1\"").arg(host),
                          kBaglantiHatasi);
-    auto t = std::make_shared<CurlTutamagi>(RestAdresi(), hostPort, m_sinirlar);
+    auto t = std::make_shared<CurlTutamagi>(RestAdresi(), hostPort, m_sinirlar, m_oturum);
     t->Ac(); // throws; t is then dropped with its socket
     m_tutamak = std::move(t);
 }
@@ -368,6 +474,7 @@ std::unique_ptr<TBaglanti> TBaglanti::CloneConnection() const
     auto k = std::make_unique<TBaglanti>();
     k->m_params = m_params;
     k->m_sinirlar = m_sinirlar;
+    k->m_oturum = m_oturum;
     return k;
 }
 

@@ -13,7 +13,10 @@
 //
 // An open connection is one kept-alive HTTP/1.1 connection (libcurl),
 // opened with the DSAdmin/GetPlatformName handshake and dropped on close.
-// A connection belongs to one thread at a time.
+// A connection belongs to one thread at a time. Every method call carries
+// the session and its own request id (X-Request-ID); when the connection
+// drops before the answer the call is sent once more with the same id, and
+// the server answers it without applying it twice.
 
 #include "platform/error.h"
 
@@ -25,6 +28,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // Error kind of transport failures.
 inline const QString kBaglantiHatasi = QStringLiteral("EBaglantiHatasi");
@@ -58,6 +62,23 @@ public:
     virtual bool Acik() const = 0;
 };
 using TDBXConnection = std::shared_ptr<TBaglantiTutamagi>;
+
+// The sign-in state that a connection shares with all its clones: the
+// session the server opened (sent as "Pragma: dssession=..." with every
+// call) and the typed credentials that BuyukGetir carries (HTTP Basic).
+class TOturumBilgisi {
+public:
+    QByteArray Oturum() const;
+    void SetOturum(const QByteArray& no);
+    void SetKimlik(const QString& kullanici, const QString& sifre);
+    // "Basic ..." or empty.
+    QByteArray Yetki() const;
+
+private:
+    mutable std::mutex m_kilit;
+    QByteArray m_oturum;
+    QByteArray m_yetki;
+};
 
 class TBaglanti {
 public:
@@ -94,9 +115,16 @@ public:
     // "https://" when CommunicationProtocol is "https" (the default with --tls).
     QString RestAdresi() const;
 
+    // The typed user name and password that the next BuyukGetir sends;
+    // shared with every clone, as is the session it opens.
+    void SetKimlikBilgisi(const QString& kullanici, const QString& sifre);
+    QByteArray Oturum() const { return m_oturum->Oturum(); }
+    const std::shared_ptr<TOturumBilgisi>& OturumBilgisi() const { return m_oturum; }
+
 private:
     QList<QPair<QString, QString>> m_params;
     TBaglantiSinirlari m_sinirlar;
+    std::shared_ptr<TOturumBilgisi> m_oturum = std::make_shared<TOturumBilgisi>();
     std::shared_ptr<TBaglantiTutamagi> m_tutamak;
 };
 

@@ -9,6 +9,7 @@
 #include "remote/baglantiu.h"
 #include "remote/beklesinu.h"
 #include "remote/kimlik.h"
+#include "remote/wire/wire.h"
 #include "remote/proxim.h"
 #include "remote/sunucuayarlari.h"
 #include "remote/utils.h"
@@ -297,6 +298,10 @@ void Tgirisform::Devamet(const QString& disIp)
         LanAdresleriKur();
     Bilgim->SetDisip(disIp);
     bagim->SetParam(u"HostName", SunucuAdresi);
+    // BuyukGetir carries the typed credentials; the session it opens is
+    // shared by the connection and all its clones.
+    bagim->SetKimlikBilgisi(adi->text(), sifre->text());
+    m_sunucuReddi.clear();
     struct Kapanis {
         bool dogrusonuc = false;
     };
@@ -325,6 +330,10 @@ bool Tgirisform::KimlikBilgisiGetir()
             Bilgim->Kopyala(*kayit);
         }
         klon->Close();
+    } catch (const pel::Error& e) {
+        if (e.kind() == pel::wire::kSunucuHatasi)
+            m_sunucuReddi = e.text();
+        return false;
     } catch (...) {
         return false;
     }
@@ -345,7 +354,8 @@ void Tgirisform::KararVer(bool basarili)
         ~Bitti() { Q_EMIT f->GirisBitti(); }
     } bitti{this};
     if (!basarili) {
-        MesajGoster(QStringLiteral("Bağlantı Kurulamadı !"), mtError, mbOKSeti, mbOK);
+        MesajGoster(m_sunucuReddi.isEmpty() ? QStringLiteral("Bağlantı Kurulamadı !") : m_sunucuReddi, mtError,
+                    mbOKSeti, mbOK);
         BasarisizlikSifirla();
         return;
     }

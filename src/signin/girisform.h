@@ -80,4 +80,5 @@ private:
     void BasarisizlikSifirla();
     void uyariKutusu(const QString& mesaj);
     QMovie* m_bekleme = nullptr;
+    QString m_sunucuReddi; // the server's own refusal of the last sign-in (e.g. too many attempts)
 };

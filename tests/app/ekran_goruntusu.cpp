@@ -251,6 +251,7 @@ int main(int argc, char** argv)
         bag.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         bag.SetParam(u"Port", QString::number(sunucu.port()));
         TSonucBilgisi temsilci;
+        bag.SetKimlikBilgisi(QStringLiteral("TEMSILCI"), QStringLiteral("1234"));
         {
             TKapatici kapat(bag);
             bag.Open();
@@ -282,6 +283,7 @@ int main(int argc, char** argv)
         f.hide();
 
         TSonucBilgisi temsilci2;
+        bag.SetKimlikBilgisi(QStringLiteral("TEMSILCI2"), QStringLiteral("1234"));
         {
             TKapatici kapat(bag);
             bag.Open();

@@ -78,6 +78,7 @@ class TestHesapGecmisi : public QObject {
         auto f = std::make_unique<TForm1>();
         f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         f->bagc.SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(f->bagc, cihaz);
         return f;
     }
     qint32 musteriNo = 0;
@@ -87,6 +88,7 @@ class TestHesapGecmisi : public QObject {
         auto b = std::make_unique<TBaglanti>();
         b->SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         b->SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(*b, kimlik.BILGISAYARID().isEmpty() ? QStringLiteral("DEMO-MUSTERI") : kimlik.BILGISAYARID());
         b->Open();
         return b;
     }

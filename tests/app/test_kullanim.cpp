@@ -74,6 +74,8 @@ class TestKullanim : public QObject {
         auto f = std::make_unique<TForm1>();
         f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         f->bagc.SetParam(u"Port", QString::number(port ? port : server->sunucu().port()));
+        if (!port)
+            test::oturumAc(f->bagc, kimlik.BILGISAYARID());
         return f;
     }
 

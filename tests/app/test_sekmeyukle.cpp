@@ -77,6 +77,7 @@ class TestSekmeYukle : public QObject {
         auto f = std::make_unique<TForm1>();
         f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         f->bagc.SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(f->bagc, musteri.BILGISAYARID());
         // the start-up batch ends before the test goes on
         QSignalSpy acilis(f.get(), &TForm1::AcilisBitti);
         if (!acilis.wait(30000))

@@ -19,6 +19,7 @@
 #include "remote/sunucuayarlari.h"
 #include "remote/utils.h"
 #include "server/magaza.h"
+#include "server/oturumlar.h"
 #include "server/sunucudestek.h"
 #include "signin/girisform.h"
 #include "remote/sahtesunucu.h"
@@ -57,6 +58,8 @@ struct KayitliVekil {
     {
         sahte.setIsleyici([hedefPort](const SahteIstek& i) {
             pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), hedefPort);
+            c.oturumAyarla(pelsrv::pragmaOturumu(i.baslik("Pragma")));
+            c.istekKimligi(i.baslik("X-Request-ID"));
             const pelsrv::Cevap r = i.yontem == "POST" ? c.post(QString::fromLatin1(i.yol), i.govde)
                                                        : c.get(QString::fromLatin1(i.yol));
             return SahteCevap{r.durum, r.govde};
@@ -147,6 +150,7 @@ class TestSiparisYolu : public QObject {
         auto f = std::make_unique<TForm1>();
         f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         f->bagc.SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(f->bagc, cihaz);
         // the start-up batch ends before the test goes on
         QSignalSpy acilis(f.get(), &TForm1::AcilisBitti);
         if (!acilis.wait(30000))

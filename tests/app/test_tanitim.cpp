@@ -95,6 +95,7 @@ class TestTanitim : public QObject {
         auto f = std::make_unique<TForm1>();
         f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         f->bagc.SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(f->bagc, kimlik.BILGISAYARID());
         QSignalSpy acilis(f.get(), &TForm1::AcilisBitti);
         [&] { QVERIFY(acilis.wait(30000)); }();
         return f;
@@ -427,6 +428,7 @@ private Q_SLOTS:
         TBaglanti bag;
         bag.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         bag.SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(bag, kimlik.BILGISAYARID());
         std::unique_ptr<Tacilisreklam> r(Tacilisreklam::Ac(nullptr, bag, kimlik));
         QCOMPARE(r->sirasi, 1);
         QVERIFY(r->Yukleniyor());

@@ -25,6 +25,7 @@ class TestRaporForm : public QObject {
         f->bag = std::make_unique<TBaglanti>();
         f->bag->SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         f->bag->SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(*f->bag, bilgi.BILGISAYARID());
         f->sbilgi = &bilgi;
         f->show();
         return f;

@@ -33,6 +33,8 @@ class TestTumSiparisler : public QObject {
         f->bagim->SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         f->bagim->SetParam(u"Port",
                            port.isEmpty() ? QString::number(server->sunucu().port()) : port);
+        if (port.isEmpty())
+            test::oturumAc(*f->bagim, musteri.BILGISAYARID());
         return f;
     }
 

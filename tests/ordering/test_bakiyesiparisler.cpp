@@ -43,11 +43,12 @@ class TestBakiyeSiparisler : public QObject {
     std::function<int(QDialog&)> dialogHandler;
     int soruCevabi = mrYes;
 
-    std::unique_ptr<TBaglanti> baglanti()
+    std::unique_ptr<TBaglanti> baglanti(const QString& cihaz = QStringLiteral("DEMO-MUSTERI"))
     {
         auto b = std::make_unique<TBaglanti>();
         b->SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         b->SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(*b, cihaz);
         return b;
     }
     TSonucBilgisi kimlik(const QString& cihaz)
@@ -309,7 +310,7 @@ private Q_SLOTS:
         TSonucBilgisi k = kimlik(QStringLiteral("DEMO-TEMSILCI2"));
         const TSonucBilgisi musteri = kimlik(QStringLiteral("DEMO-MUSTERI"));
         k.SetCARINO(musteri.CARINO());
-        auto b = baglanti();
+        auto b = baglanti(k.BILGISAYARID());
         Tbakiyesiparisler f(nullptr);
         f.bagim = b.get();
         f.bilgi = &k;

@@ -99,10 +99,12 @@ class TestOnaySip : public QObject {
     TSonucBilgisi musteri;
     QStringList dialogs;
 
-    static void baglan(TBaglanti& b, quint16 port)
+    void baglan(TBaglanti& b, quint16 port)
     {
         b.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         b.SetParam(u"Port", QString::number(port));
+        if (server && port == server->sunucu().port())
+            test::oturumAc(b, musteri.BILGISAYARID());
     }
     std::unique_ptr<TONAYSIP> ac(TBaglanti& b)
     {

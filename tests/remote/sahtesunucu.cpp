@@ -242,6 +242,9 @@ void SahteSunucu::baglantiDongusu(intptr_t s, int no)
             const QByteArray t = sat.trimmed();
             if (t.toLower().startsWith("content-length:"))
                 uzunluk = t.mid(15).trimmed().toLongLong();
+            const qsizetype iki = t.indexOf(':');
+            if (iki > 0 && &sat != &satirlar.first())
+                istek.basliklar.append({t.left(iki).trimmed(), t.mid(iki + 1).trimmed()});
         }
         while (tampon.size() < uzunluk)
             if (!oku())

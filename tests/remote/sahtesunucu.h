@@ -20,6 +20,15 @@ struct SahteIstek {
     QByteArray yol;    // path as sent
     QByteArray govde;
     int baglanti = 0;  // number of the TCP connection (from 1)
+    QList<QPair<QByteArray, QByteArray>> basliklar; // request headers as sent
+    // A header's value by name (case-insensitive), or empty.
+    QByteArray baslik(const char* ad) const
+    {
+        for (const auto& [a, d] : basliklar)
+            if (a.compare(ad, Qt::CaseInsensitive) == 0)
+                return d;
+        return {};
+    }
     // The method name between %22 ... %22, or empty.
     QByteArray metot() const;
 };

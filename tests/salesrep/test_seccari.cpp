@@ -104,6 +104,7 @@ class TestSecCari : public QObject {
         m->bilgi = test::kimlikAl(*c, cihaz);
         m->bag.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         m->bag.SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(m->bag, cihaz);
         m->f = std::make_unique<Tseccari>(nullptr);
         m->f->bag = &m->bag;
         m->f->bilgim = &m->bilgi;
@@ -304,6 +305,7 @@ private Q_SLOTS:
         TBaglanti bag;
         bag.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         bag.SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(bag, bilgi.BILGISAYARID());
         Tgirisform g;
         g.bagim = &bag;
         g.Bilgim = &bilgi;
@@ -465,6 +467,7 @@ private Q_SLOTS:
             TBaglanti b;
             b.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
             b.SetParam(u"Port", QString::number(server->sunucu().port()));
+            test::oturumAc(b, m->bilgi.BILGISAYARID());
             b.Open();
             TServerMethods1Client c(b.DBXConnection());
             qint64 boy = 0;
@@ -533,6 +536,7 @@ private Q_SLOTS:
         TBaglanti b;
         b.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         b.SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(b, m->bilgi.BILGISAYARID());
         b.Open();
         TServerMethods1Client c(b.DBXConnection());
         const pel::TableData* t = c.BakiyelerVer2(61);

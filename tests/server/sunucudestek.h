@@ -3,9 +3,12 @@
 // calls over HTTP with the wire codec.
 
 #include "server/magaza.h"
+#include "server/sifre.h"
 #include "server/sunucu.h"
 
+#include "remote/baglanti.h"
 #include "remote/baglantiu.h"
+#include "remote/proxim.h"
 #include "remote/wire/wire.h"
 
 #include <QTemporaryDir>
@@ -23,6 +26,8 @@ public:
     explicit TestSunucusu(int stokAdedi = kTestStokAdedi, int isParcacigi = 16)
     {
         QVERIFY2(m_dizin.isValid(), "geçici dizin");
+        // Cheap password hashes keep the suite fast (also under sanitizers).
+        pelsrv::sifreZorluguAyarla({1, 64 * 1024});
         pelsrv::SunucuAyarlari a;
         a.veriDosyasi = m_dizin.filePath(QStringLiteral("magaza.db"));
         a.ornekStokAdedi = stokAdedi;
@@ -66,6 +71,47 @@ inline TSonucBilgisi kimlikAl(pelsrv::HttpIstemci& c, const QString& cihaz)
     const auto r = cagir(c, QStringLiteral("BuyukGetir"), p, 1);
     auto k = pel::wire::readObject<TSonucBilgisi>(r[0]);
     return k ? *k : TSonucBilgisi();
+}
+
+// Signs `c` in as the device's user with the typed credentials (HTTP
+// Basic; the demo stores' password is 1234). Every later call on `c`
+// carries the session; throws when no session was opened.
+inline TSonucBilgisi oturumAc(pelsrv::HttpIstemci& c, const QString& cihaz, QString kullanici = {},
+                              const QString& sifre = QStringLiteral("1234"))
+{
+    if (kullanici.isEmpty())
+        kullanici = kimlikAl(c, cihaz).ADI();
+    c.oturumAyarla({});
+    c.kimlikBilgisi(kullanici, sifre);
+    const TSonucBilgisi k = kimlikAl(c, cihaz);
+    if (c.oturum().isEmpty())
+        throw pel::Error(QStringLiteral("%1 için oturum açılamadı").arg(cihaz));
+    return k;
+}
+
+// The same for the program's own connection (HostName and Port set): the
+// connection and all its later clones carry the session.
+inline TSonucBilgisi oturumAc(TBaglanti& bag, const QString& cihaz, QString kullanici = {},
+                              const QString& sifre = QStringLiteral("1234"))
+{
+    TSonucBilgisi k;
+    auto getir = [&] {
+        TKapatici kapat(bag);
+        bag.Open();
+        TServerMethods1Client c(bag.DBXConnection());
+        const TSonucBilgisi* r = c.BuyukGetir(cihaz);
+        if (r)
+            k.Kopyala(*r);
+    };
+    if (kullanici.isEmpty()) {
+        getir();
+        kullanici = k.ADI();
+    }
+    bag.SetKimlikBilgisi(kullanici, sifre);
+    getir();
+    if (bag.Oturum().isEmpty())
+        throw pel::Error(QStringLiteral("%1 için oturum açılamadı").arg(cihaz));
+    return k;
 }
 
 // The demo store's barcode of an item: 869 0 and the number in eight

@@ -74,7 +74,7 @@ private Q_SLOTS:
         auto c = s.istemci();
         std::map<int, QSet<qint64>> ilkSepet, ilkSecili, ilkSiparis;
         for (int i = 0; i < kIstemci; ++i) {
-            TSonucBilgisi k = test::kimlikAl(*c, QStringLiteral("YUK-%1").arg(i));
+            TSonucBilgisi k = test::oturumAc(*c, QStringLiteral("YUK-%1").arg(i), QStringLiteral("YUK%1").arg(i), u"1"_qs);
             QVERIFY(k.Varmi());
             kimlikler << k;
             const pel::TableData sepet = tablo(*c, "SepetVer2", k.CARINO());
@@ -96,6 +96,7 @@ private Q_SLOTS:
                 QSet<qint64> secili = ilkSecili[i];
                 int tur = 0;
                 try {
+                    test::oturumAc(ist, k.BILGISAYARID(), k.ADI(), u"1"_qs);
                     while (std::chrono::steady_clock::now() < bitis && r.hatalar.size() < 5) {
                         for (int n = 0; n < 2; ++n) {
                             ListBuilder p;
@@ -146,6 +147,7 @@ private Q_SLOTS:
             QVERIFY(r.siparis > 0);
             toplamSiparis += r.siparis;
             const qint32 carino = kimlikler[i].CARINO();
+            test::oturumAc(*c, kimlikler[i].BILGISAYARID(), kimlikler[i].ADI(), u"1"_qs);
             const QSet<qint64> sepet = degerler(tablo(*c, "SepetVer2", carino), "SIRANO");
             QSet<qint64> yeniSiparisler = degerler(tablo(*c, "OncekiSiparisler", carino), "IDNO") - ilkSiparis[i];
             QCOMPARE(yeniSiparisler.size(), r.siparis);

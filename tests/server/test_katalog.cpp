@@ -31,6 +31,7 @@ class TestKatalog : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TestSunucusu> m_sunucu;
+    std::unique_ptr<pelsrv::HttpIstemci> m_musteriIstemci;
     std::unique_ptr<pelsrv::HttpIstemci> m_c;
     TSonucBilgisi m_musteri, m_temsilci, m_temsilci2;
     qint32 m_siparisNo = 0, m_faturaNo = 0, m_tahsilatNo = 0, m_posNo = 0;
@@ -190,12 +191,12 @@ class TestKatalog : public QObject {
         });
         a("MobilCariBilgisiGetir", [] {
             ListBuilder p;
-            p.add(qint32(0)).add(u"DEMO-MUSTERI");
+            p.add(qint32(0)).add(u"DEMO-MUSTERI"); // asked in the customer's own session
             return p;
         });
         auto mail = [](bool normal) {
             ListBuilder p;
-            p.add(u"DEMO-MUSTERI").add(u"Şifre Değiştirme İsteği");
+            p.add(u"DEMO-TEMSILCI2").add(u"Şifre Değiştirme İsteği");
             for (int i = 0; i < 14; ++i)
                 p.add(QStringLiteral("alan %1").arg(i));
             if (normal)
@@ -211,6 +212,9 @@ private Q_SLOTS:
     {
         m_sunucu = std::make_unique<test::TestSunucusu>();
         m_c = m_sunucu->istemci();
+        test::oturumAc(*m_c, QStringLiteral("DEMO-TEMSILCI2")); // a representative of all customers
+        m_musteriIstemci = m_sunucu->istemci();
+        test::oturumAc(*m_musteriIstemci, QStringLiteral("DEMO-MUSTERI"));
         m_musteri = test::kimlikAl(*m_c, QStringLiteral("DEMO-MUSTERI"));
         m_temsilci = test::kimlikAl(*m_c, QStringLiteral("DEMO-TEMSILCI"));
         m_temsilci2 = test::kimlikAl(*m_c, QStringLiteral("DEMO-TEMSILCI2"));
@@ -253,6 +257,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_c.reset();
+        m_musteriIstemci.reset();
         m_sunucu.reset();
     }
 
@@ -279,7 +284,8 @@ private Q_SLOTS:
         const test::MetotGereksinimi& g = test::gereksinimler()[size_t(sira)];
         const QString ad = QString::fromLatin1(g.metot);
         QVERIFY2(m_argumanlar.count(ad), "argüman tanımı yok");
-        const pelsrv::Cevap cevap = m_c->cagir(ad, m_argumanlar[ad]().parametersBody());
+        pelsrv::HttpIstemci& c = ad == QStringLiteral("MobilCariBilgisiGetir") ? *m_musteriIstemci : *m_c;
+        const pelsrv::Cevap cevap = c.cagir(ad, m_argumanlar[ad]().parametersBody());
         QVERIFY2(cevap.durum == 200, cevap.govde.constData());
         const ListReader r = pel::wire::decodeResult(cevap.durum, cevap.govde, 0);
         switch (g.sonuc) {

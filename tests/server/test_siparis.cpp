@@ -6,6 +6,7 @@
 #include "server/metotlar.h"
 
 #include <QImage>
+#include <map>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -66,6 +67,14 @@ bool siparisKaydet(pelsrv::HttpIstemci& c, const TSonucBilgisi& k, qint32 kargo 
     return test::cagir(c, QStringLiteral("SiparisKaydet"), p, 1)[0].toBool();
 }
 
+// The call is refused with an error answer.
+void reddedilir(pelsrv::HttpIstemci& c, const QString& metot, const ListBuilder& p)
+{
+    const pelsrv::Cevap r = c.cagir(metot, p.parametersBody());
+    QVERIFY2(r.durum != 200, qPrintable(metot));
+    QVERIFY_THROWS_EXCEPTION(pel::Error, pel::wire::decodeResult(r.durum, r.govde, 0));
+}
+
 void sepetiBosalt(pelsrv::HttpIstemci& c, const TSonucBilgisi& k)
 {
     ListBuilder p;
@@ -79,14 +88,27 @@ class TestSiparis : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TestSunucusu> m_s;
-    std::unique_ptr<pelsrv::HttpIstemci> m_c;
+    std::unique_ptr<pelsrv::HttpIstemci> m_c; // the customer's session
+    std::map<QString, std::unique_ptr<pelsrv::HttpIstemci>> m_oturumlar;
     TSonucBilgisi m_musteri, m_temsilci, m_temsilci2, m_kisitli, m_pasif;
+
+    // A client signed in as the device of `k`.
+    pelsrv::HttpIstemci& ic(const TSonucBilgisi& k)
+    {
+        auto& c = m_oturumlar[k.BILGISAYARID()];
+        if (!c) {
+            c = m_s->istemci();
+            test::oturumAc(*c, k.BILGISAYARID());
+        }
+        return *c;
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_s = std::make_unique<test::TestSunucusu>();
         m_c = m_s->istemci();
+        test::oturumAc(*m_c, QStringLiteral("DEMO-MUSTERI"));
         m_musteri = test::kimlikAl(*m_c, QStringLiteral("DEMO-MUSTERI"));
         m_temsilci = test::kimlikAl(*m_c, QStringLiteral("DEMO-TEMSILCI"));
         m_temsilci2 = test::kimlikAl(*m_c, QStringLiteral("DEMO-TEMSILCI2"));
@@ -96,6 +118,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
+        m_oturumlar.clear();
         m_c.reset();
         m_s.reset();
     }
@@ -200,17 +223,29 @@ private Q_SLOTS:
     {
         QFETCH(QString, cihaz);
         QFETCH(int, carino);
-        auto& c = *m_c;
-        TSonucBilgisi k = test::kimlikAl(c, cihaz);
+        auto c = m_s->istemci();
+        TSonucBilgisi k = test::kimlikAl(*c, cihaz);
+        if (k.Varmi() && k.AKTIF() == 1)
+            test::oturumAc(*c, cihaz);
         k.SetBILGISAYARID(cihaz);
         k.SetCARINO(carino);
-        const int once = tek(c, "SepetVer2", carino).rowCount();
-        QCOMPARE(sepeteEkle(c, k, carino, 7, 1), 0);
-        QCOMPARE(tek(c, "SepetVer2", carino).rowCount(), once);
+        auto satirlar = [&] {
+            QSqlQuery q(m_s->magaza().db());
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = ?"));
+            q.addBindValue(carino);
+            return q.exec() && q.next() ? q.value(0).toInt() : -1;
+        };
+        const int once = satirlar();
+        ListBuilder e;
+        e.add(k).add(qint32(carino)).add(qint32(7)).add(u"").add(u"").add(1.0).add(18.0).add(100.0).add(12.0);
+        e.add(k.Sirano()).add(qint32(0)).add(3.0).add(0.0).add(0.0);
+        reddedilir(*c, QStringLiteral("SepetEkle2"), e);
+        QCOMPARE(satirlar(), once);
         ListBuilder p;
         p.add(k);
-        QCOMPARE(test::cagir(c, QStringLiteral("SepetHepsiniSil"), p, 1)[0].toInt32(), 0);
-        QCOMPARE(tek(c, "SepetVer2", carino).rowCount(), once);
+        reddedilir(*c, QStringLiteral("SepetHepsiniSil"), p);
+        QCOMPARE(satirlar(), once);
+        m_s->magaza().baglantiKapat();
     }
 
     void musteriSunucununFiyatiylaTemsilciKendiFiyatiylaEkler()
@@ -229,9 +264,10 @@ private Q_SLOTS:
 
         TSonucBilgisi t = m_temsilci;
         t.SetCARINO(6); // a customer of the first representative
-        sepetiBosalt(c, t);
-        QCOMPARE(sepeteEkle(c, t, 6, 14, 2, 123.45), 1);
-        const pel::TableData ts = tek(c, "SepetVer2", 6);
+        auto& tc = ic(t);
+        sepetiBosalt(tc, t);
+        QCOMPARE(sepeteEkle(tc, t, 6, 14, 2, 123.45), 1);
+        const pel::TableData ts = tek(tc, "SepetVer2", 6);
         QCOMPARE(ts.rowCount(), 1);
         QCOMPARE(ts.realAt(0, test::sutun(ts, "BIRIMFIYAT")), 123.45);
         QCOMPARE(ts.realAt(0, test::sutun(ts, "INDIRIMORANI2")), 3.0);
@@ -253,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(t.realAt(0, test::sutun(t, "MIKTAR")), 5.0);
         ListBuilder sil;
         sil.add(m_kisitli).add(qint32(no)).add(u"x");
-        QCOMPARE(test::cagir(c, QStringLiteral("SepetSatirSil"), sil, 1)[0].toInt32(), 0);
+        reddedilir(ic(m_kisitli), QStringLiteral("SepetSatirSil"), sil);
         ListBuilder sil2;
         sil2.add(m_musteri).add(qint32(no)).add(u"x");
         QCOMPARE(test::cagir(c, QStringLiteral("SepetSatirSil"), sil2, 1)[0].toInt32(), 1);
@@ -274,7 +310,7 @@ private Q_SLOTS:
             p.add(kim).add(qint32(0)).add(qint32(0)).add(satir).add(n).add(n).add(u"");
             if (fiyat)
                 p.add(77.7).add(150.0);
-            return test::cagir(c, QString::fromLatin1(metot), p, 1)[0].toInt32();
+            return test::cagir(ic(kim), QString::fromLatin1(metot), p, 1)[0].toInt32();
         };
         QCOMPARE(islem("BakiyeDegistir", k, a, 1, false), 1);
         QCOMPARE(islem("BakiyeDuzenle", k, b, 0, false), 1);
@@ -345,7 +381,7 @@ private Q_SLOTS:
             "SELECT e.carino, f.stokno FROM faturasatirlari f JOIN ekstre e ON e.idno = f.idno "
             "GROUP BY e.carino, f.stokno HAVING SUM(e.alacak > 0) > 0 AND SUM(e.alacak <= 0) > 0 LIMIT 1")));
         QVERIFY2(q.next(), "the demo store has an item both delivered and returned");
-        const pel::TableData t = iki(*m_c, "StokHareketVer", q.value(0).toInt(), q.value(1).toInt());
+        const pel::TableData t = iki(ic(m_temsilci2), "StokHareketVer", q.value(0).toInt(), q.value(1).toInt());
         m_s->magaza().baglantiKapat();
         int iadeler = 0, teslimler = 0;
         for (int r = 0; r < t.rowCount(); ++r) {
@@ -366,7 +402,7 @@ private Q_SLOTS:
         const TSonucBilgisi k = test::kimlikAl(*m_c, QStringLiteral("DEMO-KAMPANYASIZ"));
         ListBuilder p;
         p.add(test::barkod(13)).add(k); // item 13 is a campaign item
-        const pel::TableData t = tablo(*m_c, QStringLiteral("StokAraGetir"), p);
+        const pel::TableData t = tablo(ic(k), QStringLiteral("StokAraGetir"), p);
         QCOMPARE(t.rowCount(), 1);
         QCOMPARE(t.intAt(0, test::sutun(t, "K")), 0);
         QCOMPARE(t.realAt(0, test::sutun(t, "KAMPFIYAT")), 0.0);
@@ -428,6 +464,7 @@ private Q_SLOTS:
         }
         // The store keeps working.
         auto c = m_s->istemci();
+        test::oturumAc(*c, QStringLiteral("DEMO-MUSTERI"));
         QVERIFY(tek(*c, "CariEkstreVer", 1).rowCount() > 0);
         ListBuilder p;
         p.add(u"fren").add(m_musteri);

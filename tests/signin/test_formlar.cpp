@@ -49,6 +49,7 @@ private Q_SLOTS:
         });
         bag.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         bag.SetParam(u"Port", QString::number(server->sunucu().port()));
+        test::oturumAc(bag, QStringLiteral("DEMO-MUSTERI"));
         auto c = server->istemci();
         bilgi = test::kimlikAl(*c, QStringLiteral("DEMO-MUSTERI"));
     }

@@ -33,6 +33,7 @@ class Sunucu {
 public:
     explicit Sunucu(const std::function<void(pelsrv::SunucuAyarlari&)>& ayarla = {})
     {
+        pelsrv::sifreZorluguAyarla({1, 64 * 1024});
         pelsrv::SunucuAyarlari a;
         a.veriDosyasi = m_dizin.filePath(QStringLiteral("magaza.db"));
         a.ornekStokAdedi = 100;
@@ -42,9 +43,12 @@ public:
         s = std::make_unique<pelsrv::PelmoraSunucu>(a);
         s->baslat();
     }
-    std::unique_ptr<pelsrv::HttpIstemci> istemci() const
+    // A client signed in as a demo device's user.
+    std::unique_ptr<pelsrv::HttpIstemci> istemci(const QString& cihaz = QStringLiteral("DEMO-MUSTERI")) const
     {
-        return std::make_unique<pelsrv::HttpIstemci>(QStringLiteral("127.0.0.1"), s->port(), 10);
+        auto c = std::make_unique<pelsrv::HttpIstemci>(QStringLiteral("127.0.0.1"), s->port(), 10);
+        test::oturumAc(*c, cihaz);
+        return c;
     }
     std::unique_ptr<pelsrv::PelmoraSunucu> s;
 
@@ -322,7 +326,7 @@ private Q_SLOTS:
             << QStringLiteral("no such table: kargolar");
         QTest::newRow("iş kuralı: bilinmeyen rapor")
             << QStringLiteral("RaporGetir")
-            << ListBuilder().add(qint32(99)).add(qint32(0)).add(qint32(0)).add(qint32(0)).add(u"").add(0.0).add(0.0)
+            << ListBuilder().add(qint32(99)).add(qint32(0)).add(qint32(0)).add(qint32(1)).add(u"").add(0.0).add(0.0)
                    .parametersBody()
             << QString() << QString() << QStringLiteral("Rapor bulunamadı: 99") << QString();
         QTest::newRow("eksik parametre")
@@ -346,11 +350,12 @@ private Q_SLOTS:
             std::lock_guard k(kilit);
             gunluk << satir;
         });
+        auto istemci = s.istemci(QStringLiteral("DEMO-TEMSILCI2")); // acts for every customer
         if (!bozma.isEmpty()) {
             QSqlQuery q(s.s->magaza().db());
             QVERIFY2(q.exec(bozma), qPrintable(q.lastError().text()));
         }
-        const pelsrv::Cevap r = s.istemci()->cagir(metot, govde);
+        const pelsrv::Cevap r = istemci->cagir(metot, govde);
         if (!onarma.isEmpty()) {
             QSqlQuery q(s.s->magaza().db());
             QVERIFY2(q.exec(onarma), qPrintable(q.lastError().text()));
@@ -458,6 +463,7 @@ private Q_SLOTS:
         QString sonuc;
         int satir = -1;
         try {
+            test::oturumAc(b, QStringLiteral("DEMO-MUSTERI"));
             b.Open();
             const auto y = b.DBXConnection()->MetotCagir(QStringLiteral("KargoVer"), ListBuilder().parametersBody());
             satir = pel::wire::readTable(pel::wire::decodeResult(y.Durum, y.Govde, 1)[0]).rowCount();
@@ -476,4 +482,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestKapi)
-#include "test_server_kapi.moc"
+#include "test_kapi.moc"
