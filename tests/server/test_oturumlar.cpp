@@ -47,24 +47,43 @@ private Q_SLOTS:
 
     void oturumlarAyniAndaAcilirVeBulunur()
     {
-        pelsrv::OturumSinirlari s;
-        s.enCokOturum = 64;
-        pelsrv::Oturumlar o(s);
+        pelsrv::Oturumlar o;
         std::vector<std::thread> isler;
         std::atomic<int> bulunan{0};
         for (int i = 0; i < 4; ++i)
             isler.emplace_back([&, i] {
                 for (int n = 0; n < 50; ++n) {
                     const QByteArray no = o.ac(QStringLiteral("PC-%1").arg(i));
-                    if (auto k = o.bul(no); k && k->cihaz == QStringLiteral("PC-%1").arg(i))
+                    const auto k = o.bul(no);
+                    if (!k)
+                        continue;
+                    if (k->cihaz == QStringLiteral("PC-%1").arg(i))
                         ++bulunan;
-                    o.birKez(*o.bul(no) , QByteArray::number(n), QStringLiteral("X"), [] { return pelsrv::Cevap(); });
+                    o.birKez(*k, QByteArray::number(n), QStringLiteral("X"), [] { return pelsrv::Cevap(); });
                 }
             });
         for (auto& t : isler)
             t.join();
         QCOMPARE(bulunan.load(), 200);
         QVERIFY(!o.bul("0123456789abcdef0123456789abcdef"));
+    }
+
+    // Past the session limit the one used longest ago goes.
+    void enEskiOturumYerAcar()
+    {
+        pelsrv::OturumSinirlari s;
+        s.enCokOturum = 2;
+        pelsrv::Oturumlar o(s);
+        const QByteArray a = o.ac(QStringLiteral("A"));
+        QTest::qWait(2);
+        const QByteArray b = o.ac(QStringLiteral("B"));
+        QTest::qWait(2);
+        QVERIFY(o.bul(a)); // a used again: b is now the oldest
+        QTest::qWait(2);
+        const QByteArray c = o.ac(QStringLiteral("C"));
+        QVERIFY(o.bul(a));
+        QVERIFY(!o.bul(b));
+        QVERIFY(o.bul(c));
     }
 
     void kayitliCevaplarSinirliKalir()
