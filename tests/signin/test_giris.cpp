@@ -191,6 +191,39 @@ private Q_SLOTS:
         QCOMPARE(l->form->result(), 1);
     }
 
+    // The typed credentials open a session that the connection and its
+    // clones carry; the server's record holds the typed password only then.
+    void signInOpensTheSessionOfTheConnection()
+    {
+        auto l = makeLogin("DEMO-KISITLI");
+        QVERIFY(signIn(*l, "KISITLI", "1234"));
+        QCOMPARE(l->form->result(), 1);
+        QCOMPARE(l->bilgi.SIFRE(), QStringLiteral("1234"));
+        QCOMPARE(l->bag.Oturum().size(), 32);
+        auto klon = l->bag.CloneConnection();
+        QCOMPARE(klon->Oturum(), l->bag.Oturum());
+        klon->Open();
+        TServerMethods1Client c(klon->DBXConnection());
+        QVERIFY(c.SepetVer2(l->bilgi.CARINO()).fieldCount() > 0);
+    }
+
+    // Five wrong passwords lock the device for a while: the next try, the
+    // right password too, shows the server's own refusal.
+    void repeatedWrongPasswordsLockTheDevice()
+    {
+        auto l = makeLogin("DEMO-KAMPANYASIZ");
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(signIn(*l, "KAMPANYASIZ", QStringLiteral("YANLIS%1").arg(i)));
+        QCOMPARE(dialogs.size(), 5);
+        dialogs.clear();
+        QVERIFY(signIn(*l, "KAMPANYASIZ", "1234"));
+        QCOMPARE(l->form->result(), 0);
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY2(dialogs.first().startsWith(QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı.")),
+                 qPrintable(dialogs.first()));
+        QVERIFY(l->bag.Oturum().isEmpty());
+    }
+
     void inactiveUserIsSavedThenRefused()
     {
         auto l = makeLogin("DEMO-PASIF");
