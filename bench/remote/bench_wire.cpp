@@ -73,7 +73,22 @@ void sayaclar(benchmark::State& st)
     st.SetBytesProcessed(int64_t(st.iterations()) * veri().size());
 }
 
+// One pass: the answer's bytes straight into the table's columns.
 void BM_YanitTabloyaCoz(benchmark::State& st)
+{
+    const QByteArray& b = veri();
+    pel::LocalTable tablo;
+    for (auto _ : st) {
+        tablo.replaceContent(pel::wire::decodeTableResult(200, b, 1));
+        benchmark::DoNotOptimize(tablo.rowCount());
+    }
+    if (tablo.rowCount() != kSatir || tablo.fieldCount() != kSutun)
+        st.SkipWithError("wrong table");
+    sayaclar(st);
+}
+
+// The general reader: the whole answer as values first, then the table.
+void BM_YanitTabloyaCozGenel(benchmark::State& st)
 {
     const QByteArray& b = veri();
     pel::LocalTable tablo;
@@ -114,6 +129,7 @@ void BM_TabloKodla(benchmark::State& st)
 } // namespace
 
 BENCHMARK(BM_YanitTabloyaCoz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YanitTabloyaCozGenel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonHamAyristirma)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabloKodla)->Unit(benchmark::kMillisecond);
 
