@@ -157,6 +157,9 @@ private:
         curl_easy_setopt(m_curl, CURLOPT_TCP_NODELAY, 1L);
         curl_easy_setopt(m_curl, CURLOPT_MAXCONNECTS, 1L);
         curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 0L);
+        // Offers every content encoding curl can undo (gzip among them); the
+        // size limit counts the decoded bytes.
+        curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, "");
         // The handshake has its own short limit, connect included; on a
         // kept-alive connection an answer gets its own time only.
         const auto baglanma = acilis ? std::min(m_sinirlar.Baglanma, m_sinirlar.Elsikisma)

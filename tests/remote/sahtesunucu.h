@@ -20,6 +20,7 @@ struct SahteIstek {
     QByteArray yol;    // path as sent
     QByteArray govde;
     int baglanti = 0;  // number of the TCP connection (from 1)
+    QByteArray basliklar; // the header lines as sent
     // The method name between %22 ... %22, or empty.
     QByteArray metot() const;
 };
@@ -52,6 +53,8 @@ public:
 
     // The default handler answers the handshake and 404 for the rest.
     void setIsleyici(Isleyici i);
+    // More header lines for every answer, each ending in "\r\n".
+    void setEkBasliklar(const QByteArray& b);
     static SahteCevap elSikisma(const SahteIstek& istek); // handshake or null answer
     static SahteCevap sonuc(const QByteArray& degerler);  // {"result":[degerler]}
 
@@ -73,4 +76,5 @@ private:
     std::vector<intptr_t> m_soketler;
     QList<SahteIstek> m_istekler;
     Isleyici m_isleyici;
+    QByteArray m_ekBasliklar;
 };

@@ -1,4 +1,5 @@
 #include "json.h"
+#include "jsonlex.h"
 
 #include <algorithm>
 #include <charconv>
@@ -158,133 +159,10 @@ bool Value::toBool() const
 
 namespace detail {
 
-namespace {
-
-int hex(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Decodes one multi-byte UTF-8 sequence at s; returns the code point as
-// UTF-16 (a surrogate pair's high half is appended to out directly, the low
-// half returned).
-char16_t utf8Sequence(const char*& s, const char* end, QString& out)
-{
-    const uchar c = uchar(*s);
-    int n = 0;
-    char32_t u = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 1;
-        u = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 2;
-        u = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 3;
-        u = c & 0x07;
-    } else {
-        ++s;
-        return 0xFFFD;
-    }
-    if (end - s <= n) {
-        ++s;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= n; ++k) {
-        const uchar x = uchar(s[k]);
-        if ((x & 0xC0) != 0x80) {
-            ++s;
-            return 0xFFFD;
-        }
-        u = (u << 6) | (x & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are invalid.
-    if ((n == 2 && u < 0x800) || (n == 3 && (u < 0x10000 || u > 0x10FFFF)) ||
-        (u >= 0xD800 && u <= 0xDFFF)) {
-        ++s;
-        return 0xFFFD;
-    }
-    s += n + 1;
-    if (u < 0x10000)
-        return char16_t(u);
-    u -= 0x10000;
-    out += QChar(char16_t(0xD800 + (u >> 10)));
-    return char16_t(0xDC00 + (u & 0x3FF));
-}
-
-// Powers of ten that a double holds exactly.
-constexpr double kExact10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-} // namespace
-
 const char16_t* decodeString(const char*& s, const char* end, QString& out)
 {
-    ++s;
-    for (;;) {
-        // A run of plain ASCII.
-        const char* run = s;
-        while (s != end && uchar(*s) >= 0x20 && uchar(*s) < 0x80 && *s != '"' && *s != '\\')
-            ++s;
-        if (s != run) {
-            const qsizetype old = out.size();
-            out.resize(old + (s - run));
-            char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + old;
-            for (const char* c = run; c != s; ++c)
-                *dst++ = char16_t(uchar(*c));
-        }
-        if (s == end)
-            return u"metin kapanmadan bitti";
-        const uchar c = uchar(*s);
-        if (c == '"') {
-            ++s;
-            return nullptr;
-        }
-        if (c < 0x20)
-            return u"metinde denetim karakteri";
-        if (c == '\\') {
-            ++s;
-            if (s == end)
-                return u"metin kapanmadan bitti";
-            const char e = *s++;
-            switch (e) {
-            case '"': out += u'"'; break;
-            case '\\': out += u'\\'; break;
-            case '/': out += u'/'; break;
-            case 'b': out += u'\b'; break;
-            case 'f': out += u'\f'; break;
-            case 'n': out += u'\n'; break;
-            case 'r': out += u'\r'; break;
-            case 't': out += u'\t'; break;
-            case 'u': {
-                if (end - s < 4)
-                    return u"eksik \\u kaçışı";
-                int v = 0;
-                for (int k = 0; k < 4; ++k) {
-                    const int h = hex(s[k]);
-                    if (h < 0)
-                        return u"geçersiz \\u kaçışı";
-                    v = v * 16 + h;
-                }
-                s += 4;
-                out += QChar(char16_t(v));
-                break;
-            }
-            default:
-                return u"geçersiz kaçış karakteri";
-            }
-            continue;
-        }
-        // One UTF-8 sequence; a broken one becomes U+FFFD.
-        out += QChar(utf8Sequence(s, end, out));
-    }
+    StringSink sink{out};
+    return decodeStringInto(s, end, sink);
 }
 
 const char16_t* scanNumber(const char*& s, const char* end, bool& isInt)

@@ -1,4 +1,5 @@
 #include "wire.h"
+#include "jsonlex.h"
 
 
 #include <QDate>
@@ -332,89 +333,17 @@ QByteArray encodeTable(const pel::TableData& table)
 
 namespace {
 
-bool digits(QStringView s, qsizetype at, int n, int& out)
-{
-    if (at + n > s.size())
-        return false;
-    int v = 0;
-    for (int k = 0; k < n; ++k) {
-        const char16_t c = s[at + k].unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        v = v * 10 + (c - u'0');
-    }
-    out = v;
-    return true;
-}
-
-// "YYYY-MM-DD" at the start of s.
-bool parseDate(QStringView s, QDate& d)
-{
-    int y, m, day;
-    if (!digits(s, 0, 4, y) || s.size() < 10 || s[4] != u'-' || !digits(s, 5, 2, m) ||
-        s[7] != u'-' || !digits(s, 8, 2, day))
-        return false;
-    d = QDate(y, m, day);
-    return d.isValid();
-}
-
-// "HH:MM:SS[.zzz]" as milliseconds of the day.
-bool parseTime(QStringView s, qint64& ms)
-{
-    int h, m, sec, milli = 0;
-    if (!digits(s, 0, 2, h) || s.size() < 8 || s[2] != u':' || !digits(s, 3, 2, m) ||
-        s[5] != u':' || !digits(s, 6, 2, sec))
-        return false;
-    qsizetype p = 8;
-    if (p < s.size() && s[p] == u'.') {
-        ++p;
-        int n = 0, v = 0;
-        while (p < s.size() && s[p] >= u'0' && s[p] <= u'9') {
-            if (n < 3) {
-                v = v * 10 + (s[p].unicode() - u'0');
-                ++n;
-            }
-            ++p;
-        }
-        if (n == 0)
-            return false;
-        while (n < 3) {
-            v *= 10;
-            ++n;
-        }
-        milli = v;
-    }
-    if (p != s.size() || h > 23 || m > 59 || sec > 59)
-        return false;
-    ms = ((qint64(h) * 60 + m) * 60 + sec) * 1000 + milli;
-    return true;
-}
-
-double dayCount(const QDate& d, qint64 ms)
-{
-    const double days = double(kEpoch.daysTo(d));
-    const double frac = double(ms) / 86400000.0;
-    return days >= 0 ? days + frac : days - frac;
-}
-
 // A date/time cell's text as a day count.
+detail::DateParts dateParts(FieldType type)
+{
+    return type == FieldType::Date   ? detail::DateParts::Date
+           : type == FieldType::Time ? detail::DateParts::Time
+                                     : detail::DateParts::DateTime;
+}
+
 bool dateCell(QStringView s, FieldType type, double& days)
 {
-    QDate d;
-    qint64 ms = 0;
-    bool ok = false;
-    if (type == FieldType::Date) {
-        ok = s.size() == 10 && parseDate(s, d);
-    } else if (type == FieldType::Time) {
-        d = kEpoch;
-        ok = parseTime(s, ms);
-    } else {
-        ok = s.size() >= 19 && parseDate(s, d) && (s[10] == u'T' || s[10] == u' ') &&
-             parseTime(s.mid(11), ms);
-    }
-    if (ok)
-        days = type == FieldType::Time ? double(ms) / 86400000.0 : dayCount(d, ms);
-    return ok;
+    return detail::parseDayCount(s.utf16(), s.size(), dateParts(type), days);
 }
 
 [[noreturn]] void cellError(const FieldDef& f, int row, const QString& what)
@@ -690,8 +619,10 @@ private:
     // A number: true for an integer that fits 64 bits (in i), else d.
     bool number(qint64& i, double& d)
     {
-        const char* start = s;
         bool isInt = true;
+        if (detail::quickNumber(s, end, isInt, i, d))
+            return isInt;
+        const char* start = s;
         if (detail::scanNumber(s, end, isInt) || detail::convertNumber(start, s, isInt, i, d))
             throw Aside();
         return isInt;
@@ -870,7 +801,7 @@ private:
             } else {
                 if (depth + 1 >= kMaxDepth)
                     throw Aside();
-                const int n = column(t, c);
+                const int n = column(t, c, rows);
                 if (rows >= 0 && n != rows)
                     throw Aside();
                 rows = n;
@@ -888,10 +819,27 @@ private:
     }
 
     // The values of column c, appended; returns how many.
-    int column(pel::TableData& t, int c)
+    int column(pel::TableData& t, int c, int expectedRows)
     {
         const FieldDef f = t.field(c);
         pel::TableData::ColumnVectors v = t.columnVectors(c);
+        if (expectedRows > 0) {
+            // The columns read before tell how many values follow.
+            const size_t n = size_t(expectedRows);
+            v.nulls.reserve(n);
+            switch (t.storage(c)) {
+            case Storage::Int:
+                v.ints.reserve(n);
+                break;
+            case Storage::Real:
+                v.reals.reserve(n);
+                break;
+            default:
+                v.off.reserve(n);
+                v.len.reserve(n);
+            }
+        }
+        detail::ArenaSink text(v.text);
         take('[');
         ws();
         if (peek() == ']') {
@@ -904,7 +852,7 @@ private:
                 word("null", 4);
                 t.appendNull(c);
             } else {
-                cell(t, c, f, v);
+                cell(f, v, text);
             }
             ws();
             if (peek() == ',') {
@@ -913,6 +861,9 @@ private:
                 continue;
             }
             take(']');
+            text.finish();
+            if (text.used > qsizetype(std::numeric_limits<uint32_t>::max()))
+                throw Aside();
             return n + 1;
         }
     }
@@ -923,7 +874,22 @@ private:
         v.nulls.push_back(0);
     }
 
-    void cell(pel::TableData& t, int c, const FieldDef& f, pel::TableData::ColumnVectors& v)
+    // The text of a string cell without escapes or UTF-8 sequences, as
+    // bytes; false (s unmoved) for any other.
+    bool plainString(const char*& from, qsizetype& n)
+    {
+        const char* p = s + 1;
+        while (p != end && uchar(*p) >= 0x20 && uchar(*p) < 0x80 && *p != '"' && *p != '\\')
+            ++p;
+        if (p == end || *p != '"')
+            return false;
+        from = s + 1;
+        n = p - from;
+        s = p + 1;
+        return true;
+    }
+
+    void cell(const FieldDef& f, pel::TableData::ColumnVectors& v, detail::ArenaSink& text)
     {
         const char ch = peek();
         const bool isNumber = ch == '-' || (ch >= '0' && ch <= '9');
@@ -932,12 +898,11 @@ private:
         case FieldType::WideString: {
             if (ch != '"')
                 throw Aside();
-            const qsizetype start = v.text.size();
-            string(v.text);
-            if (v.text.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+            const qsizetype start = text.used;
+            if (detail::decodeStringInto(s, end, text))
                 throw Aside();
             v.off.push_back(uint32_t(start));
-            v.len.push_back(uint32_t(v.text.size() - start));
+            v.len.push_back(uint32_t(text.used - start));
             v.nulls.push_back(0);
             return;
         }
@@ -993,11 +958,18 @@ private:
         case FieldType::TimeStamp: {
             if (ch != '"')
                 throw Aside();
-            m_scratch.resize(0);
-            string(m_scratch);
             double d = 0;
-            if (!dateCell(m_scratch, f.type, d))
-                throw Aside();
+            const char* raw = nullptr;
+            qsizetype n = 0;
+            if (plainString(raw, n)) {
+                if (!detail::parseDayCount(raw, n, dateParts(f.type), d))
+                    throw Aside();
+            } else {
+                m_scratch.resize(0);
+                string(m_scratch);
+                if (!dateCell(m_scratch, f.type, d))
+                    throw Aside();
+            }
             real(v, d);
             return;
         }
@@ -1021,8 +993,6 @@ private:
         default:
             throw Aside();
         }
-        Q_UNUSED(t);
-        Q_UNUSED(c);
     }
 
     const char* s;
@@ -1033,26 +1003,44 @@ private:
 
 } // namespace
 
+bool detail::onePassTable(QByteArrayView json, pel::TableData& out)
+{
+    if (json.size() >= qsizetype(std::numeric_limits<uint32_t>::max() / 2))
+        return false;
+    try {
+        out = OnePass(json).tableOnly();
+        return true;
+    } catch (const Aside&) {
+        return false;
+    }
+}
+
+bool detail::onePassTableResult(QByteArrayView body, int expected, pel::TableData& out)
+{
+    if (body.size() >= qsizetype(std::numeric_limits<uint32_t>::max() / 2))
+        return false;
+    try {
+        out = OnePass(body).result(expected);
+        return true;
+    } catch (const Aside&) {
+        return false;
+    }
+}
+
 pel::TableData decodeTable(QByteArrayView json)
 {
-    if (json.size() < qsizetype(std::numeric_limits<uint32_t>::max() / 2)) {
-        try {
-            return OnePass(json).tableOnly();
-        } catch (const Aside&) {
-        }
-    }
+    pel::TableData t;
+    if (detail::onePassTable(json, t))
+        return t;
     const Document d = Document::parse(json);
     return readTable(d.root());
 }
 
 pel::TableData decodeTableResult(int httpStatus, QByteArrayView body, int expected)
 {
-    if (httpStatus == 200 && body.size() < qsizetype(std::numeric_limits<uint32_t>::max() / 2)) {
-        try {
-            return OnePass(body).result(expected);
-        } catch (const Aside&) {
-        }
-    }
+    pel::TableData t;
+    if (httpStatus == 200 && detail::onePassTableResult(body, expected, t))
+        return t;
     return readTable(decodeResult(httpStatus, body, expected)[0]);
 }
 
