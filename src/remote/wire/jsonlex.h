@@ -5,8 +5,15 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PELMORA_WIRE_SSE2 1
+#endif
 
 namespace pel::wire::detail {
 
@@ -48,6 +55,13 @@ struct ArenaSink {
         return p;
     }
     void put(char16_t c) { *grow(1) = c; }
+    // Room for n more units at the end, without taking them yet.
+    char16_t* room(qsizetype n)
+    {
+        char16_t* p = grow(n);
+        used -= n;
+        return p;
+    }
     void finish() { s.resize(used); }
 };
 
@@ -116,6 +130,30 @@ const char16_t* decodeStringInto(const char*& s, const char* end, Sink& out)
 {
     ++s;
     for (;;) {
+#ifdef PELMORA_WIRE_SSE2
+        if constexpr (requires { out.room(16); }) {
+            // Sixteen bytes at a time: widen them all, keep those before
+            // the first that ends the run.
+            const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+            const __m128i space = _mm_set1_epi8(0x20), zero = _mm_setzero_si128();
+            while (end - s >= 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+                // Signed: bytes from 0x80 count as below the space too.
+                const __m128i stop = _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)),
+                    _mm_cmplt_epi8(x, space));
+                const unsigned mask = unsigned(_mm_movemask_epi8(stop));
+                char16_t* dst = out.room(16);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(x, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(x, zero));
+                const int n = mask ? std::countr_zero(mask) : 16;
+                out.used += n;
+                s += n;
+                if (mask)
+                    break;
+            }
+        }
+#endif
         // A run of plain ASCII, eight bytes at a time where it can.
         const char* run = s;
         while (end - s >= 8) {
