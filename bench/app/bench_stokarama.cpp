@@ -105,8 +105,10 @@ void aramaOlc(benchmark::State& state, TForm1& f)
         saat.start();
         nabiz.start();
         QTest::keyClick(f.araedit, Qt::Key_Return);
+        // Waits for events rather than spinning: the spinning thread would
+        // take a core from the server and the decoding worker.
         while (!(f.araedit->isEnabled() && f.stok.rowCount() >= kSatir))
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         f.cxGrid1->tableView()->viewport()->repaint();
         const double sure = saat.nsecsElapsed() / 1e9;
         // the stall that ends with the rows shown counts too

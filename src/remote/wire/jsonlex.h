@@ -49,7 +49,7 @@ struct ArenaSink {
     char16_t* grow(qsizetype n)
     {
         if (used + n > s.size())
-            s.resize(std::max<qsizetype>({used + n, s.size() * 2, 4096}));
+            s.resize(std::max<qsizetype>({used + n, s.size() * 2, 256}));
         char16_t* p = reinterpret_cast<char16_t*>(s.data()) + used;
         used += n;
         return p;
