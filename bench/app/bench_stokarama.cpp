@@ -1,6 +1,8 @@
 // A stock search that answers 10,000 rows, from Enter in the search box to
 // the rows shown in the grid, against the reference server in this process;
-// and the longest stall of the user-interface event loop meanwhile.
+// and the longest stall of the user-interface event loop meanwhile. Once on
+// loopback, once through a relay that plays a dealer's line (10 Mbit/s,
+// 30 ms round trip).
 
 #include "app/anaform.h"
 #include "platform/grid/gridview.h"
@@ -11,6 +13,7 @@
 #include "signin/girisform.h"
 
 #include "remote/wire/wire.h"
+#include "yavashat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +47,21 @@ struct Ortam {
     QTemporaryDir dizin;
     std::unique_ptr<pelsrv::PelmoraSunucu> sunucu;
     std::unique_ptr<TForm1> ana;
+    std::unique_ptr<YavasHat> hat;
+    std::unique_ptr<TForm1> hattaki; // the program behind the slow line
 };
+
+std::unique_ptr<TForm1> anaForm(quint16 port)
+{
+    auto f = std::make_unique<TForm1>();
+    f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
+    f->bagc.SetParam(u"Port", QString::number(port));
+    oturumAc(f->bagc);
+    f->resize(1400, 900);
+    f->show();
+    QTest::qWait(200);
+    return f;
+}
 
 Ortam& ortam()
 {
@@ -71,23 +88,15 @@ Ortam& ortam()
             }
             return 1;
         });
-        e.ana = std::make_unique<TForm1>();
-        e.ana->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
-        e.ana->bagc.SetParam(u"Port", QString::number(e.sunucu->port()));
-        oturumAc(e.ana->bagc);
-        e.ana->resize(1400, 900);
-        e.ana->show();
-        QTest::qWait(200);
+        e.ana = anaForm(quint16(e.sunucu->port()));
         return e;
     }();
     return o;
 }
 
 // Every item's barcode starts with 8690, so the search answers all of them.
-void StokAramasi(benchmark::State& state)
+void aramaOlc(benchmark::State& state, TForm1& f)
 {
-    Ortam& o = ortam();
-    TForm1& f = *o.ana;
     double enUzunTakilma = 0;
     qint64 satirlar = 0;
     for (auto _ : state) {
@@ -108,8 +117,10 @@ void StokAramasi(benchmark::State& state)
         saat.start();
         nabiz.start();
         QTest::keyClick(f.araedit, Qt::Key_Return);
+        // Waits for events rather than spinning: the spinning thread would
+        // take a core from the server and the decoding worker.
         while (!(f.araedit->isEnabled() && f.stok.rowCount() >= kSatir))
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         f.cxGrid1->tableView()->viewport()->repaint();
         const double sure = saat.nsecsElapsed() / 1e9;
         // the stall that ends with the rows shown counts too
@@ -122,7 +133,25 @@ void StokAramasi(benchmark::State& state)
     state.counters["satir"] = double(satirlar);
     state.counters["en_uzun_takilma_ms"] = enUzunTakilma;
 }
+
+void StokAramasi(benchmark::State& state)
+{
+    aramaOlc(state, *ortam().ana);
+}
 BENCHMARK(StokAramasi)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same through the slow line.
+void StokAramasiYavasHatta(benchmark::State& state)
+{
+    Ortam& o = ortam();
+    if (!o.hattaki) {
+        o.hat = std::make_unique<YavasHat>(quint16(o.sunucu->port()), 10e6,
+                                           std::chrono::milliseconds(30));
+        o.hattaki = anaForm(o.hat->port());
+    }
+    aramaOlc(state, *o.hattaki);
+}
+BENCHMARK(StokAramasiYavasHatta)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -135,6 +164,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    ortam().hattaki.reset();
+    ortam().hat.reset();
     ortam().ana.reset();
     pel::setModalHook({});
     return 0;

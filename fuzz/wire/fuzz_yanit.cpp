@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +39,72 @@ void degerOku(Value v)
     dene([&] { v.toBool(); });
 }
 
+// A table or the text of the error that ended the reading.
+struct Sonuc {
+    bool hata = false;
+    QString metin;
+    pel::TableData tablo;
+};
+
+template <class F>
+Sonuc sonucu(F&& f)
+{
+    Sonuc s;
+    try {
+        s.tablo = f();
+    } catch (const pel::Error& e) {
+        s.hata = true;
+        s.metin = e.text();
+    }
+    return s;
+}
+
+bool ayni(const pel::TableData& a, const pel::TableData& b)
+{
+    if (a.fieldCount() != b.fieldCount() || a.rowCount() != b.rowCount())
+        return false;
+    for (int c = 0; c < a.fieldCount(); ++c) {
+        const pel::FieldDef& f = a.field(c);
+        const pel::FieldDef& g = b.field(c);
+        if (f.name != g.name || f.type != g.type || f.size != g.size || f.scale != g.scale ||
+            f.precision != g.precision)
+            return false;
+        for (int r = 0; r < a.rowCount(); ++r) {
+            if (a.isNull(r, c) != b.isNull(r, c))
+                return false;
+            switch (pel::storageOf(f.type)) {
+            case pel::Storage::Int:
+                if (a.intAt(r, c) != b.intAt(r, c))
+                    return false;
+                break;
+            case pel::Storage::Real: {
+                const double x = a.realAt(r, c), y = b.realAt(r, c);
+                if (std::memcmp(&x, &y, sizeof x) != 0)
+                    return false;
+                break;
+            }
+            case pel::Storage::Text:
+                if (a.textAt(r, c) != b.textAt(r, c))
+                    return false;
+                break;
+            case pel::Storage::Bytes:
+                if (a.bytesAt(r, c) != b.bytesAt(r, c))
+                    return false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// The one-pass table reader must give what the general reader gives.
+void karsilastir(const Sonuc& genel, const Sonuc& tekGecis)
+{
+    if (genel.hata != tekGecis.hata || genel.metin != tekGecis.metin ||
+        (!genel.hata && !ayni(genel.tablo, tekGecis.tablo)))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -54,6 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             });
         }
     });
+    karsilastir(sonucu([&] { return readTable(decodeResult(200, b, 1)[0]); }),
+                sonucu([&] { return decodeTableResult(200, b, 1); }));
+    karsilastir(sonucu([&] { return readTable(Document::parse(b).root()); }),
+                sonucu([&] { return decodeTable(b); }));
     dene([&] { decodeResult(500, b, 1); });
     dene([&] { decodeParameters(b); });
     dene([&] {

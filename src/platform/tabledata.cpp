@@ -2,6 +2,7 @@
 
 #include "datetime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pel {
@@ -367,6 +368,124 @@ int TableData::compare(int a, int b, int col) const
         return bytesAt(a, col).compare(bytesAt(b, col));
     }
     return 0;
+}
+
+TableData::ColumnVectors TableData::columnVectors(int col)
+{
+    Column& c = m_cols[size_t(col)];
+    return {c.nulls, c.ints, c.reals, c.off, c.len, c.text, c.bytes};
+}
+
+void TableData::appendText(int col, QStringView v)
+{
+    Column& c = m_cols[size_t(col)];
+    c.off.push_back(uint32_t(c.text.size()));
+    c.len.push_back(uint32_t(v.size()));
+    c.text.append(v);
+    c.nulls.push_back(0);
+}
+
+void TableData::appendTextUtf8(int col, QByteArrayView utf8)
+{
+    Column& c = m_cols[size_t(col)];
+    const qsizetype start = c.text.size();
+    // Never more UTF-16 units than UTF-8 bytes.
+    c.text.resize(start + utf8.size());
+    char16_t* o = reinterpret_cast<char16_t*>(c.text.data()) + start;
+    const uchar* p = reinterpret_cast<const uchar*>(utf8.data());
+    const uchar* e = p + utf8.size();
+    while (p != e) {
+        const uchar b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
+            continue;
+        }
+        // A broken sequence gives U+FFFD for its first byte and goes on after it.
+        const int n = (b >= 0xC2 && b <= 0xDF) ? 1 : (b >= 0xE0 && b <= 0xEF) ? 2
+                                                 : (b >= 0xF0 && b <= 0xF4) ? 3 : 0;
+        char32_t u = n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = n > 0 && e - p > n;
+        for (int k = 1; ok && k <= n; ++k) {
+            ok = (p[k] & 0xC0) == 0x80;
+            u = (u << 6) | (p[k] & 0x3F);
+        }
+        if (ok && ((n == 2 && u < 0x800) || (n == 3 && (u < 0x10000 || u > 0x10FFFF)) ||
+                   (u >= 0xD800 && u <= 0xDFFF)))
+            ok = false;
+        if (!ok) {
+            *o++ = 0xFFFD;
+            ++p;
+            continue;
+        }
+        p += n + 1;
+        if (u < 0x10000) {
+            *o++ = char16_t(u);
+        } else {
+            u -= 0x10000;
+            *o++ = char16_t(0xD800 + (u >> 10));
+            *o++ = char16_t(0xDC00 + (u & 0x3FF));
+        }
+    }
+    c.text.resize(o - reinterpret_cast<const char16_t*>(c.text.constData()));
+    c.off.push_back(uint32_t(start));
+    c.len.push_back(uint32_t(c.text.size() - start));
+    c.nulls.push_back(0);
+}
+
+void TableData::appendNull(int col)
+{
+    Column& c = m_cols[size_t(col)];
+    c.nulls.push_back(1);
+    switch (c.storage) {
+    case Storage::Int:
+        c.ints.push_back(0);
+        break;
+    case Storage::Real:
+        c.reals.push_back(0.0);
+        break;
+    case Storage::Text:
+    case Storage::Bytes:
+        c.off.push_back(0);
+        c.len.push_back(0);
+        break;
+    }
+}
+
+bool TableData::commitAppended(int count)
+{
+    const size_t want = size_t(m_rows) + size_t(std::max(count, 0));
+    bool ok = true;
+    for (const Column& c : m_cols) {
+        size_t values = 0;
+        switch (c.storage) {
+        case Storage::Int:
+            values = c.ints.size();
+            break;
+        case Storage::Real:
+            values = c.reals.size();
+            break;
+        case Storage::Text:
+        case Storage::Bytes:
+            values = c.off.size() == c.len.size() ? c.off.size() : 0;
+            break;
+        }
+        if (c.nulls.size() != want || values != want)
+            ok = false;
+    }
+    if (ok) {
+        m_rows = int(want);
+        return true;
+    }
+    for (Column& c : m_cols) {
+        const size_t n = size_t(m_rows);
+        c.nulls.resize(std::min(c.nulls.size(), n));
+        c.ints.resize(std::min(c.ints.size(), n));
+        c.reals.resize(std::min(c.reals.size(), n));
+        c.off.resize(std::min(c.off.size(), n));
+        c.len.resize(std::min(c.len.size(), n));
+    }
+    return false;
 }
 
 size_t TableData::memoryUsed() const

@@ -65,6 +65,31 @@ public:
     // Three-way comparison of two rows in one column; nulls sort first.
     int compare(int rowA, int rowB, int col) const;
 
+    // Bulk appending, column by column (a decoder fills each column in turn):
+    // values go straight onto the end of a column's vectors, then
+    // commitAppended(count) makes `count` new rows of them. Until then the
+    // columns may differ in length; rowCount() and the row accessors see
+    // only the committed rows.
+    struct ColumnVectors {
+        std::vector<uint8_t>& nulls;  // 1 = null, one per row, every column
+        std::vector<qint64>& ints;    // Storage::Int
+        std::vector<double>& reals;   // Storage::Real
+        std::vector<uint32_t>& off;   // Storage::Text / Bytes: start in the arena
+        std::vector<uint32_t>& len;   // Storage::Text / Bytes: length
+        QString& text;                // Storage::Text arena (UTF-16)
+        QByteArray& bytes;            // Storage::Bytes arena
+    };
+    ColumnVectors columnVectors(int col);
+    Storage storage(int col) const { return m_cols[size_t(col)].storage; }
+    // Appends one value to a text column: UTF-8 (broken sequences become
+    // U+FFFD), UTF-16, or a null.
+    void appendText(int col, QStringView v);
+    void appendTextUtf8(int col, QByteArrayView utf8);
+    void appendNull(int col);
+    // True when every column holds exactly rowCount() + count values (the
+    // rows are then added); otherwise the uncommitted values are dropped.
+    bool commitAppended(int count);
+
     // Bytes held by the value storage (for measurements).
     size_t memoryUsed() const;
 

@@ -209,6 +209,9 @@ private:
             if (!ca.isEmpty())
                 curl_easy_setopt(m_curl, CURLOPT_CAINFO, ca.constData());
         }
+        // Offers every content encoding curl can undo (gzip among them); the
+        // size limit counts the decoded bytes.
+        curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, "");
         // The handshake has its own short limit, connect included; on a
         // kept-alive connection an answer gets its own time only.
         const auto baglanma = acilis ? std::min(m_sinirlar.Baglanma, m_sinirlar.Elsikisma)

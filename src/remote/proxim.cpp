@@ -84,14 +84,27 @@ TDSServerMethodCommand& TServerMethods1Client::komut(const char* metot, int gird
     return *yer;
 }
 
-ListReader TServerMethods1Client::calistir(TDSServerMethodCommand& k, const ListBuilder& p)
+TBaglantiTutamagi::Yanit TServerMethods1Client::gonder(TDSServerMethodCommand& k,
+                                                      const ListBuilder& p)
 {
     // A new call frees what the previous call of this method left.
     k.m_sahip.reset();
     ++k.m_calisma;
     Q_ASSERT(p.count() == k.m_girdi);
-    const TBaglantiTutamagi::Yanit y = m_baglanti->MetotCagir(k.m_metot, p.parametersBody());
+    return m_baglanti->MetotCagir(k.m_metot, p.parametersBody());
+}
+
+ListReader TServerMethods1Client::calistir(TDSServerMethodCommand& k, const ListBuilder& p)
+{
+    const TBaglantiTutamagi::Yanit y = gonder(k, p);
     return pel::wire::decodeResult(y.Durum, y.Govde, k.m_cikti + (k.m_sonuc ? 1 : 0));
+}
+
+pel::TableData TServerMethods1Client::tabloCalistir(TDSServerMethodCommand& k,
+                                                    const ListBuilder& p)
+{
+    const TBaglantiTutamagi::Yanit y = gonder(k, p);
+    return pel::wire::decodeTableResult(y.Durum, y.Govde, k.m_cikti + (k.m_sonuc ? 1 : 0));
 }
 
 template <class T>
@@ -114,14 +127,6 @@ void TServerMethods1Client::sahiplen(TDSServerMethodCommand& k, std::shared_ptr<
         m_birikim.push_back(std::move(sonuc));
 }
 
-const pel::TableData* TServerMethods1Client::satirSonucu(TDSServerMethodCommand& k,
-                                                         const ListReader& r, int konum)
-{
-    auto t = std::make_shared<const pel::TableData>(pel::wire::readTable(r[konum]));
-    sahiplen(k, t);
-    return t.get();
-}
-
 TAkis* TServerMethods1Client::akisSonucu(TDSServerMethodCommand& k, const ListReader& r,
                                          int boyKonumu, int akisKonumu, qint64& boy)
 {
@@ -138,14 +143,16 @@ const pel::TableData* TServerMethods1Client::satirCagrisi(const char* metot, con
                                                           int girdi)
 {
     auto& k = komut(metot, girdi, 0, true);
-    return satirSonucu(k, calistir(k, p), 0);
+    auto t = std::make_shared<const pel::TableData>(tabloCalistir(k, p));
+    sahiplen(k, t);
+    return t.get();
 }
 
 pel::TableData TServerMethods1Client::paketCagrisi(const char* metot, const ListBuilder& p,
                                                    int girdi)
 {
     auto& k = komut(metot, girdi, 0, true);
-    return pel::wire::readTable(calistir(k, p)[0]);
+    return tabloCalistir(k, p);
 }
 
 qint32 TServerMethods1Client::tamsayiCagrisi(const char* metot, const ListBuilder& p, int girdi)

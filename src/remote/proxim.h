@@ -181,11 +181,12 @@ public:
 
 private:
     TDSServerMethodCommand& komut(const char* metot, int girdi, int cikti, bool sonuc);
+    TBaglantiTutamagi::Yanit gonder(TDSServerMethodCommand& k, const pel::wire::ListBuilder& p);
     pel::wire::ListReader calistir(TDSServerMethodCommand& k, const pel::wire::ListBuilder& p);
     template <class T>
     const T* nesneSonucu(TDSServerMethodCommand& k, const pel::wire::ListReader& r, int konum);
-    const pel::TableData* satirSonucu(TDSServerMethodCommand& k, const pel::wire::ListReader& r,
-                                      int konum);
+    // The answer of a rows or packet call, read in one pass.
+    pel::TableData tabloCalistir(TDSServerMethodCommand& k, const pel::wire::ListBuilder& p);
     TAkis* akisSonucu(TDSServerMethodCommand& k, const pel::wire::ListReader& r, int boyKonumu,
                       int akisKonumu, qint64& boy);
     const pel::TableData* satirCagrisi(const char* metot, const pel::wire::ListBuilder& p,

@@ -224,6 +224,57 @@ private Q_SLOTS:
         QVERIFY(d.memoryUsed() < 2 * payload);
     }
 
+    void bulkAppendColumnByColumn()
+    {
+        using pel::FieldType;
+        pel::TableData t({pel::FieldDef{u"AD"_qs, FieldType::WideString},
+                          pel::FieldDef{u"NO"_qs, FieldType::Int32},
+                          pel::FieldDef{u"FIYAT"_qs, FieldType::Double}});
+        t.appendRows(1);
+        t.setText(0, 0, u"önce");
+        // UTF-8 as it comes: Turkish, beyond the BMP, a broken byte.
+        t.appendTextUtf8(0, QByteArrayView("\xc5\x9e" "EK\xc4\xb0" "L"));
+        t.appendNull(0);
+        t.appendTextUtf8(0, QByteArrayView("\xf0\x9f\x98\x80" "a\xff"));
+        t.appendText(0, u"son");
+        pel::TableData::ColumnVectors no = t.columnVectors(1);
+        for (qint64 v : {7, 8, 9, 10}) {
+            no.ints.push_back(v);
+            no.nulls.push_back(v == 8);
+        }
+        // A column short of values: nothing is added.
+        pel::TableData::ColumnVectors fiyat = t.columnVectors(2);
+        fiyat.reals.insert(fiyat.reals.end(), {1.5, 2.5, 3.5});
+        fiyat.nulls.insert(fiyat.nulls.end(), {0, 0, 0});
+        QVERIFY(!t.commitAppended(4));
+        QCOMPARE(t.rowCount(), 1);
+        QCOMPARE(t.columnVectors(1).ints.size(), size_t(1));
+        QCOMPARE(t.textAt(0, 0), u"önce");
+
+        t.appendTextUtf8(0, QByteArrayView("\xc5\x9e" "EK\xc4\xb0" "L"));
+        t.appendNull(0);
+        t.appendTextUtf8(0, QByteArrayView("\xf0\x9f\x98\x80" "a\xff"));
+        for (qint64 v : {7, 8, 9}) {
+            no.ints.push_back(v);
+            no.nulls.push_back(v == 8);
+        }
+        fiyat.reals.insert(fiyat.reals.end(), {1.5, 2.5, 3.5});
+        fiyat.nulls.insert(fiyat.nulls.end(), {0, 0, 1});
+        QVERIFY(t.commitAppended(3));
+        QCOMPARE(t.rowCount(), 4);
+        QCOMPARE(t.textAt(1, 0), u"ŞEKİL");
+        QVERIFY(t.isNull(2, 0));
+        QCOMPARE(t.textAt(3, 0), u"😀a\uFFFD");
+        QCOMPARE(t.value(1, 1).toInt(), 7);
+        QVERIFY(t.isNull(2, 1));
+        QCOMPARE(t.realAt(2, 2), 2.5);
+        QVERIFY(t.isNull(3, 2));
+        // Later edits work on appended rows as on any other.
+        t.setText(1, 0, u"yeni");
+        QCOMPARE(t.textAt(1, 0), u"yeni");
+        QCOMPARE(t.textAt(3, 0), u"😀a\uFFFD");
+    }
+
     void dayCountDates()
     {
         QCOMPARE(toDayCount(QDate(1899, 12, 30)), 0.0);

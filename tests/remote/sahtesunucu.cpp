@@ -106,6 +106,12 @@ SahteSunucu::~SahteSunucu()
     durdur();
 }
 
+void SahteSunucu::setEkBasliklar(const QByteArray& b)
+{
+    std::lock_guard lock(m_mutex);
+    m_ekBasliklar = b;
+}
+
 void SahteSunucu::setIsleyici(Isleyici i)
 {
     std::lock_guard lock(m_mutex);
@@ -253,14 +259,16 @@ void SahteSunucu::baglantiDongusu(intptr_t s, int no)
         tampon.remove(0, uzunluk);
 
         Isleyici isleyici;
+        QByteArray ek;
         {
             std::lock_guard lock(m_mutex);
             m_istekler << istek;
             isleyici = m_isleyici;
+            ek = m_ekBasliklar;
         }
         const SahteCevap c = isleyici(istek);
         const QByteArray ust = QByteArray("HTTP/1.1 ") + QByteArray::number(c.durum) + ' ' +
-                               durumMetni(c.durum) + "\r\nContent-Type: application/json\r\n";
+                               durumMetni(c.durum) + "\r\nContent-Type: application/json\r\n" + ek;
         switch (c.ariza) {
         case Ariza::Yok:
             if (!gonder(s, ust + "Content-Length: " + QByteArray::number(c.govde.size()) +

@@ -61,6 +61,8 @@ public:
 
     // The default handler answers the handshake and 404 for the rest.
     void setIsleyici(Isleyici i);
+    // More header lines for every answer, each ending in "\r\n".
+    void setEkBasliklar(const QByteArray& b);
     static SahteCevap elSikisma(const SahteIstek& istek); // handshake or null answer
     static SahteCevap sonuc(const QByteArray& degerler);  // {"result":[degerler]}
 
@@ -82,4 +84,5 @@ private:
     std::vector<intptr_t> m_soketler;
     QList<SahteIstek> m_istekler;
     Isleyici m_isleyici;
+    QByteArray m_ekBasliklar;
 };

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <zlib.h>
+
 #include <map>
 
 Q_DECLARE_METATYPE(Ariza)
@@ -26,6 +28,21 @@ QString hataMetni(F&& f)
 }
 
 using Kayit = TServerMethods1Client::Kayit;
+
+QByteArray gzip(const QByteArray& veri)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(veri.size()))) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(veri.constData()));
+    z.avail_in = uInt(veri.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
 
 Kayit kayit(int carino = 1042)
 {
@@ -302,6 +319,34 @@ private Q_SLOTS:
         QCOMPARE(tablo.value(1, 1).toInt(), 2);
         TabloyaKopyala(nullptr, tablo);
         QCOMPARE(tablo.rowCount(), 0);
+    }
+
+    void compressedAnswersAreRead()
+    {
+        Sunucu t;
+        TBaglantiSinirlari sin = t.bag->Sinirlar();
+        sin.EnBuyukYanit = 4096;
+        t.bag->SetSinirlar(sin);
+        t.bag->Close();
+        t.bag->Open();
+        t.s.setEkBasliklar("Content-Encoding: gzip\r\n");
+        SahteCevap c = SahteSunucu::sonuc(kTablo);
+        c.govde = gzip(c.govde);
+        t.cevap("OncekiSiparisler", c);
+        TServerMethods1Client k(t.bag->DBXConnection());
+        const pel::TableData* d = k.OncekiSiparisler(1);
+        QVERIFY(d);
+        QCOMPARE(d->rowCount(), 2);
+        QCOMPARE(d->textAt(1, 0), u"iki");
+        const SahteIstek son = t.s.metotIstekleri().constLast();
+        QVERIFY2(son.baslik("Accept-Encoding").toLower().contains("gzip"), son.baslik("Accept-Encoding").constData());
+
+        // The answer's limit counts the bytes after decompression.
+        c.govde = gzip(SahteSunucu::sonuc("\"" + QByteArray(8000, 'a') + "\"").govde);
+        QVERIFY(c.govde.size() < 200);
+        t.cevap("KayanYaziGetir", c);
+        const QString e = hataMetni([&] { k.KayanYaziGetir(); });
+        QVERIFY2(e.contains(u"çok büyük"), qPrintable(e));
     }
 
     void callFaults_data()

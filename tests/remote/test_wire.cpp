@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <cstring>
+
 using namespace pel::wire;
 
 namespace {
@@ -67,6 +69,83 @@ QString errorOf(F&& f)
         f();
     } catch (const pel::Error& e) {
         return e.text().isEmpty() ? QStringLiteral("(boş metin)") : e.text();
+    }
+    return {};
+}
+
+// A decoded table or the text of the error that ended the decoding.
+struct Outcome {
+    pel::TableData table;
+    QString error;
+};
+
+template <class F>
+Outcome outcomeOf(F&& f)
+{
+    Outcome o;
+    try {
+        o.table = f();
+    } catch (const pel::Error& e) {
+        o.error = e.text();
+    }
+    return o;
+}
+
+// Same columns, same nulls and the same values to the bit.
+QString difference(const pel::TableData& a, const pel::TableData& b)
+{
+    if (a.fieldCount() != b.fieldCount() || a.rowCount() != b.rowCount())
+        return QStringLiteral("shape %1x%2 / %3x%4")
+            .arg(a.fieldCount()).arg(a.rowCount()).arg(b.fieldCount()).arg(b.rowCount());
+    for (int c = 0; c < a.fieldCount(); ++c) {
+        const pel::FieldDef& f = a.field(c);
+        const pel::FieldDef& g = b.field(c);
+        if (f.name != g.name || f.type != g.type || f.size != g.size || f.scale != g.scale ||
+            f.precision != g.precision)
+            return QStringLiteral("field %1").arg(c);
+        for (int r = 0; r < a.rowCount(); ++r) {
+            bool same = a.isNull(r, c) == b.isNull(r, c);
+            switch (pel::storageOf(f.type)) {
+            case pel::Storage::Int:
+                same = same && a.intAt(r, c) == b.intAt(r, c);
+                break;
+            case pel::Storage::Real: {
+                const double x = a.realAt(r, c), y = b.realAt(r, c);
+                same = same && std::memcmp(&x, &y, sizeof x) == 0;
+                break;
+            }
+            case pel::Storage::Text:
+                same = same && a.textAt(r, c) == b.textAt(r, c);
+                break;
+            case pel::Storage::Bytes:
+                same = same && a.bytesAt(r, c) == b.bytesAt(r, c);
+                break;
+            }
+            if (!same)
+                return QStringLiteral("cell %1,%2").arg(r).arg(c);
+        }
+    }
+    return {};
+}
+
+// The one-pass reader against the general one, on a table and on an
+// answer holding it: the same table or the same error text.
+QString compareReaders(const QByteArray& table)
+{
+    const Outcome general = outcomeOf([&] { return readTable(Document::parse(table).root()); });
+    const Outcome quick = outcomeOf([&] { return decodeTable(table); });
+    const QByteArray body = "{\"result\":[" + table + "]}";
+    const Outcome generalAnswer =
+        outcomeOf([&] { return readTable(decodeResult(200, body, 1)[0]); });
+    const Outcome quickAnswer = outcomeOf([&] { return decodeTableResult(200, body, 1); });
+    for (const auto& [g, q] : {std::pair{&general, &quick}, std::pair{&generalAnswer, &quickAnswer}}) {
+        if (g->error != q->error)
+            return QStringLiteral("error \"%1\" / \"%2\"").arg(g->error, q->error);
+        if (g->error.isEmpty()) {
+            const QString d = difference(g->table, q->table);
+            if (!d.isEmpty())
+                return d;
+        }
     }
     return {};
 }
@@ -327,6 +406,134 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QVERIFY(!errorOf([&] { decodeTable(json); }).isEmpty());
+    }
+
+
+    // Tables the one-pass reader takes itself, and what they must give.
+    void onePassTables_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("onePass");
+        const QByteArray d = "[[\"S\",26],[\"I\",6],[\"R\",7],[\"B\",4],[\"T\",11]]";
+        QTest::newRow("nulls of every kind")
+            << "{\"table\":" + d + ",\"S\":[null,\"a\"],\"I\":[null,1],\"R\":[null,2.5],"
+               "\"B\":[null,true],\"T\":[null,\"2024-01-02T03:04:05.006\"]}" << true;
+        QTest::newRow("escapes")
+            << QByteArray("{\"table\":[[\"S\",1]],\"S\":[\"a\\\"b\\\\c\\/\\n\\t\\u0041\\u011f\","
+                          "\"\\ud83d\\ude00\",\"\\ud800\",\"\"]}") << true;
+        QTest::newRow("turkish and beyond the BMP")
+            << QByteArray("{\"table\":[[\"AD\",26]],\"AD\":[\"ŞİĞÜÖÇ ığüşöç\",\"😀𝄞\",\"a\xff b\xc3\"]}")
+            << true;
+        QTest::newRow("spaces everywhere")
+            << QByteArray(" { \"table\" : [ [ \"A\" , 6 ] ] , \"A\" : [ 1 , null , -3 ] } ") << true;
+        QTest::newRow("columns in another order, unknown members")
+            << QByteArray("{\"table\":[[\"A\",6],[\"B\",1]],\"X\":{\"y\":[1,{}]},\"B\":[\"b\"],\"A\":[1]}")
+            << true;
+        QTest::newRow("a column twice: the first counts")
+            << QByteArray("{\"table\":[[\"A\",6]],\"A\":[1,2],\"A\":[\"x\"]}") << true;
+        QTest::newRow("numbers")
+            << QByteArray("{\"table\":[[\"R\",7],[\"I\",18]],\"R\":[-0,-0.0,1e2,0.1,123456789012345678,"
+                          "1.7976931348623157e308],\"I\":[9223372036854775807,-9223372036854775808,0,-0,7,1]}")
+            << true;
+        QTest::newRow("no rows") << QByteArray("{\"table\":[[\"A\",6]],\"A\":[]}") << true;
+        QTest::newRow("no columns") << QByteArray("{\"table\":[]}") << true;
+        QTest::newRow("dates escaped")
+            << QByteArray("{\"table\":[[\"D\",2],[\"T\",10]],\"D\":[\"\\u0032024-02-29\"],\"T\":[\"23:59:59.9999\"]}")
+            << true;
+        QTest::newRow("long definitions")
+            << QByteArray("{\"table\":[[\"B\",8,0,0,2,12,12,0,true,false,0,false,false,[1]]],\"B\":[\" 1.5 \",2]}")
+            << true;
+        // The general reader decides these.
+        QTest::newRow("cut short in a cell") << QByteArray("{\"table\":[[\"A\",1]],\"A\":[\"ab") << false;
+        QTest::newRow("cut short after a column")
+            << QByteArray("{\"table\":[[\"A\",6],[\"B\",6]],\"A\":[1],\"B\":[2]") << false;
+        QTest::newRow("columns differ in length")
+            << QByteArray("{\"table\":[[\"A\",6],[\"B\",6]],\"B\":[1,2],\"A\":[1]}") << false;
+        QTest::newRow("a column missing")
+            << QByteArray("{\"table\":[[\"A\",6],[\"B\",6]],\"A\":[1]}") << false;
+        QTest::newRow("more values in a later column")
+            << QByteArray("{\"table\":[[\"A\",6],[\"B\",6]],\"A\":[1],\"B\":[1,2]}") << false;
+        QTest::newRow("bad cell then bad syntax")
+            << QByteArray("{\"table\":[[\"A\",6]],\"A\":[\"x\"],\"B\":[1,}") << false;
+        QTest::newRow("bad cell in the second column first")
+            << QByteArray("{\"table\":[[\"A\",6],[\"B\",6]],\"B\":[\"x\"],\"A\":[1.5]}") << false;
+        QTest::newRow("table not first") << QByteArray("{\"A\":[1],\"table\":[[\"A\",6]]}") << false;
+        QTest::newRow("a column named table")
+            << QByteArray("{\"table\":[[\"table\",6]],\"x\":1}") << false;
+        QTest::newRow("control character") << QByteArray("{\"table\":[[\"A\",1]],\"A\":[\"a\x01\"]}") << false;
+        QTest::newRow("leading zero") << QByteArray("{\"table\":[[\"A\",6]],\"A\":[01]}") << false;
+        QTest::newRow("number out of range") << QByteArray("{\"table\":[[\"A\",7]],\"A\":[1e999]}") << false;
+        QTest::newRow("year zero") << QByteArray("{\"table\":[[\"A\",2]],\"A\":[\"0000-01-01\"]}") << false;
+        QTest::newRow("trailing garbage") << QByteArray("{\"table\":[]}x") << false;
+        QTest::newRow("deep skipped member")
+            << "{\"table\":[],\"x\":" + QByteArray(300, '[') + QByteArray(300, ']') + "}" << false;
+    }
+    void onePassTables()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, onePass);
+        pel::TableData t;
+        QCOMPARE(detail::onePassTable(json, t), onePass);
+        QCOMPARE(detail::onePassTableResult("{\"result\":[" + json + "]}", 1, t), onePass);
+        const QString d = compareReaders(json);
+        QVERIFY2(d.isEmpty(), qPrintable(d));
+    }
+
+    void onePassTextsAndValues()
+    {
+        const pel::TableData t = decodeTable(
+            "{\"table\":[[\"AD\",26],[\"N\",7]],\"AD\":[\"ŞİĞÜÖÇ\\u0131\",\"\\ud83d\\ude00 \xf0\x9d\x84\x9e\",null,\"a\\\"\\\\\"],"
+            "\"N\":[null,-0.5,12.75,1e-3]}");
+        QCOMPARE(t.rowCount(), 4);
+        QCOMPARE(t.textAt(0, 0), u"ŞİĞÜÖÇı");
+        QCOMPARE(t.textAt(1, 0), u"😀 𝄞");
+        QVERIFY(t.isNull(2, 0));
+        QCOMPARE(t.textAt(3, 0), u"a\"\\");
+        QVERIFY(t.isNull(0, 1));
+        QCOMPARE(t.realAt(1, 1), -0.5);
+        QCOMPARE(t.realAt(2, 1), 12.75);
+        QCOMPARE(t.realAt(3, 1), 0.001);
+    }
+
+    // Every cut of a real table, in both readers.
+    void tablesCutAnywhere()
+    {
+        const QByteArray full = readData("stok_tablosu.json");
+        for (qsizetype n = 0; n < full.size(); ++n) {
+            const QString d = compareReaders(full.left(n));
+            QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(n).arg(d)));
+        }
+        QVERIFY(compareReaders(full).isEmpty());
+        pel::TableData t;
+        QVERIFY(detail::onePassTable(full, t));
+    }
+
+    void answersAroundTheTable_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("onePass");
+        const QByteArray t = "{\"table\":[[\"A\",6]],\"A\":[1]}";
+        QTest::newRow("more values") << "{\"result\":[" + t + ",2,\"x\",[1]]}" << 2 << true;
+        QTest::newRow("other members") << "{\"result\":[" + t + "],\"x\":{}}" << 1 << true;
+        QTest::newRow("too few values") << "{\"result\":[" + t + "]}" << 2 << false;
+        QTest::newRow("error after the result") << "{\"result\":[" + t + "],\"error\":\"Yetki yok\"}" << 1 << false;
+        QTest::newRow("result not first") << "{\"x\":1,\"result\":[" + t + "]}" << 1 << false;
+        QTest::newRow("not a table first") << QByteArray("{\"result\":[1]}") << 1 << false;
+        QTest::newRow("empty result") << QByteArray("{\"result\":[]}") << 1 << false;
+        QTest::newRow("cut short") << "{\"result\":[" + t << 1 << false;
+    }
+    void answersAroundTheTable()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, expected);
+        QFETCH(bool, onePass);
+        pel::TableData t;
+        QCOMPARE(detail::onePassTableResult(body, expected, t), onePass);
+        const Outcome g = outcomeOf([&] { return readTable(decodeResult(200, body, expected)[0]); });
+        const Outcome q = outcomeOf([&] { return decodeTableResult(200, body, expected); });
+        QCOMPARE(q.error, g.error);
+        QCOMPARE(difference(q.table, g.table), QString());
     }
 
     void streams()

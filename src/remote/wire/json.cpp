@@ -1,4 +1,5 @@
 #include "json.h"
+#include "jsonlex.h"
 
 #include <algorithm>
 #include <charconv>
@@ -156,6 +157,95 @@ bool Value::toBool() const
 
 // ---------------------------------------------------------------- parser
 
+namespace detail {
+
+const char16_t* decodeString(const char*& s, const char* end, QString& out)
+{
+    StringSink sink{out};
+    return decodeStringInto(s, end, sink);
+}
+
+const char16_t* scanNumber(const char*& s, const char* end, bool& isInt)
+{
+    isInt = true;
+    if (*s == '-')
+        ++s;
+    if (s == end)
+        return u"sayı eksik";
+    if (*s == '0') {
+        ++s;
+    } else if (*s >= '1' && *s <= '9') {
+        while (s != end && *s >= '0' && *s <= '9')
+            ++s;
+    } else {
+        return u"geçersiz sayı";
+    }
+    if (s != end && *s == '.') {
+        isInt = false;
+        ++s;
+        if (s == end || *s < '0' || *s > '9')
+            return u"ondalık kısım eksik";
+        while (s != end && *s >= '0' && *s <= '9')
+            ++s;
+    }
+    if (s != end && (*s == 'e' || *s == 'E')) {
+        isInt = false;
+        ++s;
+        if (s != end && (*s == '+' || *s == '-'))
+            ++s;
+        if (s == end || *s < '0' || *s > '9')
+            return u"üs eksik";
+        while (s != end && *s >= '0' && *s <= '9')
+            ++s;
+    }
+    return nullptr;
+}
+
+const char16_t* convertNumber(const char* start, const char* stop, bool& isInt, qint64& i,
+                              double& d)
+{
+    if (isInt) {
+        auto r = std::from_chars(start, stop, i);
+        if (r.ec == std::errc() && r.ptr == stop)
+            return nullptr;
+        isInt = false;
+    } else {
+        // Short plain decimals ("12.75"): digits below 2^53 divided by an
+        // exact power of ten round correctly in one step.
+        const char* p = start;
+        const bool minus = *p == '-';
+        p += minus;
+        uint64_t m = 0;
+        int digits = 0, fraction = 0;
+        bool plain = true;
+        for (; p != stop; ++p) {
+            if (*p == '.') {
+                fraction = int(stop - p - 1);
+                continue;
+            }
+            if (*p < '0' || *p > '9' || ++digits > 15) {
+                plain = false;
+                break;
+            }
+            m = m * 10 + uint64_t(*p - '0');
+        }
+        if (plain && fraction <= 22) {
+            const double v = double(m) / kExact10[fraction];
+            d = minus ? -v : v;
+            return nullptr;
+        }
+    }
+    auto r = std::from_chars(start, stop, d);
+    if (r.ec == std::errc::result_out_of_range || !std::isfinite(d))
+        return u"sayı double aralığının dışında";
+    if (r.ptr != stop || r.ec != std::errc())
+        return u"geçersiz sayı";
+    return nullptr;
+}
+
+} // namespace detail
+
+
 namespace {
 
 class Parser {
@@ -242,178 +332,31 @@ private:
     {
         const char* start = s;
         bool isInt = true;
-        if (*s == '-')
-            ++s;
-        if (s == end)
-            error(QStringLiteral("sayı eksik"));
-        if (*s == '0') {
-            ++s;
-        } else if (*s >= '1' && *s <= '9') {
-            while (s != end && *s >= '0' && *s <= '9')
-                ++s;
-        } else {
-            error(QStringLiteral("geçersiz sayı"));
-        }
-        if (s != end && *s == '.') {
-            isInt = false;
-            ++s;
-            if (s == end || *s < '0' || *s > '9')
-                error(QStringLiteral("ondalık kısım eksik"));
-            while (s != end && *s >= '0' && *s <= '9')
-                ++s;
-        }
-        if (s != end && (*s == 'e' || *s == 'E')) {
-            isInt = false;
-            ++s;
-            if (s != end && (*s == '+' || *s == '-'))
-                ++s;
-            if (s == end || *s < '0' || *s > '9')
-                error(QStringLiteral("üs eksik"));
-            while (s != end && *s >= '0' && *s <= '9')
-                ++s;
-        }
+        if (const char16_t* e = detail::scanNumber(s, end, isInt))
+            error(QString::fromUtf16(e));
         const uint32_t idx = push(Kind::Int);
         detail::Node& n = t.nodes[idx];
         n.end = idx + 1;
-        if (isInt) {
-            qint64 v = 0;
-            auto r = std::from_chars(start, s, v);
-            if (r.ec == std::errc() && r.ptr == s) {
-                n.i = v;
-                n.flag = true;
-                return;
-            }
-        }
+        qint64 i = 0;
         double d = 0;
-        auto r = std::from_chars(start, s, d);
-        if (r.ec == std::errc::result_out_of_range || !std::isfinite(d))
-            error(QStringLiteral("sayı double aralığının dışında"));
-        if (r.ptr != s || r.ec != std::errc())
-            error(QStringLiteral("geçersiz sayı"));
-        n.kind = Kind::Real;
-        n.d = d;
-    }
-
-    static int hex(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
-    // Decodes one multi-byte UTF-8 sequence at s; returns the code point as
-    // UTF-16 (a surrogate pair is appended directly, returning its low half).
-    char16_t utf8Sequence()
-    {
-        const uchar c = uchar(*s);
-        int n = 0;
-        char32_t u = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-            u = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            u = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            u = c & 0x07;
+        if (const char16_t* e = detail::convertNumber(start, s, isInt, i, d))
+            error(QString::fromUtf16(e));
+        if (isInt) {
+            n.i = i;
+            n.flag = true;
         } else {
-            ++s;
-            return 0xFFFD;
+            n.kind = Kind::Real;
+            n.d = d;
         }
-        if (end - s <= n) {
-            ++s;
-            return 0xFFFD;
-        }
-        for (int k = 1; k <= n; ++k) {
-            const uchar x = uchar(s[k]);
-            if ((x & 0xC0) != 0x80) {
-                ++s;
-                return 0xFFFD;
-            }
-            u = (u << 6) | (x & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are invalid.
-        if ((n == 2 && u < 0x800) || (n == 3 && (u < 0x10000 || u > 0x10FFFF)) ||
-            (u >= 0xD800 && u <= 0xDFFF)) {
-            ++s;
-            return 0xFFFD;
-        }
-        s += n + 1;
-        if (u < 0x10000)
-            return char16_t(u);
-        u -= 0x10000;
-        t.text += QChar(char16_t(0xD800 + (u >> 10)));
-        return char16_t(0xDC00 + (u & 0x3FF));
     }
 
     // Decodes the string at s (opening quote) into the text buffer of node n.
     void string(uint32_t n)
     {
-        ++s;
         QString& out = t.text;
         const qsizetype startLen = out.size();
-        for (;;) {
-            // A run of plain ASCII.
-            const char* run = s;
-            while (s != end && uchar(*s) >= 0x20 && uchar(*s) < 0x80 && *s != '"' && *s != '\\')
-                ++s;
-            if (s != run) {
-                const qsizetype old = out.size();
-                out.resize(old + (s - run));
-                char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + old;
-                for (const char* c = run; c != s; ++c)
-                    *dst++ = char16_t(uchar(*c));
-            }
-            if (s == end)
-                error(QStringLiteral("metin kapanmadan bitti"));
-            const uchar c = uchar(*s);
-            if (c == '"') {
-                ++s;
-                break;
-            }
-            if (c < 0x20)
-                error(QStringLiteral("metinde denetim karakteri"));
-            if (c == '\\') {
-                ++s;
-                if (s == end)
-                    error(QStringLiteral("metin kapanmadan bitti"));
-                const char e = *s++;
-                switch (e) {
-                case '"': out += u'"'; break;
-                case '\\': out += u'\\'; break;
-                case '/': out += u'/'; break;
-                case 'b': out += u'\b'; break;
-                case 'f': out += u'\f'; break;
-                case 'n': out += u'\n'; break;
-                case 'r': out += u'\r'; break;
-                case 't': out += u'\t'; break;
-                case 'u': {
-                    if (end - s < 4)
-                        error(QStringLiteral("eksik \\u kaçışı"));
-                    int v = 0;
-                    for (int k = 0; k < 4; ++k) {
-                        const int h = hex(s[k]);
-                        if (h < 0)
-                            error(QStringLiteral("geçersiz \\u kaçışı"));
-                        v = v * 16 + h;
-                    }
-                    s += 4;
-                    out += QChar(char16_t(v));
-                    break;
-                }
-                default:
-                    error(QStringLiteral("geçersiz kaçış karakteri"));
-                }
-                continue;
-            }
-            // One UTF-8 sequence; a broken one becomes U+FFFD.
-            out += QChar(utf8Sequence());
-        }
+        if (const char16_t* e = detail::decodeString(s, end, out))
+            error(QString::fromUtf16(e));
         const qsizetype len = out.size() - startLen;
         if (out.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
             error(QStringLiteral("metin çok uzun"));

@@ -46,6 +46,19 @@ struct Tape {
     std::vector<Node> nodes;
     QString text;
 };
+
+// The pieces of the reader that the one-pass table reader shares. Each
+// returns nullptr or the error text, with s left where the fault is.
+
+// The string whose opening quote is at s, decoded as UTF-16 onto the end of
+// `out` (broken UTF-8 becomes U+FFFD); s ends after the closing quote.
+const char16_t* decodeString(const char*& s, const char* end, QString& out);
+// The grammar of the number at s; s ends after it.
+const char16_t* scanNumber(const char*& s, const char* end, bool& isInt);
+// The value of the number text [start, stop) that scanNumber accepted: an
+// integer that fits 64 bits (isInt stays true) or a finite double.
+const char16_t* convertNumber(const char* start, const char* stop, bool& isInt, qint64& i,
+                              double& d);
 } // namespace detail
 
 // A read-only view of one value inside a Document. Absent when a member or

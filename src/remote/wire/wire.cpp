@@ -1,4 +1,5 @@
 #include "wire.h"
+#include "jsonlex.h"
 
 
 #include <QDate>
@@ -7,6 +8,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace pel::wire {
@@ -331,69 +333,17 @@ QByteArray encodeTable(const pel::TableData& table)
 
 namespace {
 
-bool digits(QStringView s, qsizetype at, int n, int& out)
+// A date/time cell's text as a day count.
+detail::DateParts dateParts(FieldType type)
 {
-    if (at + n > s.size())
-        return false;
-    int v = 0;
-    for (int k = 0; k < n; ++k) {
-        const char16_t c = s[at + k].unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        v = v * 10 + (c - u'0');
-    }
-    out = v;
-    return true;
+    return type == FieldType::Date   ? detail::DateParts::Date
+           : type == FieldType::Time ? detail::DateParts::Time
+                                     : detail::DateParts::DateTime;
 }
 
-// "YYYY-MM-DD" at the start of s.
-bool parseDate(QStringView s, QDate& d)
+bool dateCell(QStringView s, FieldType type, double& days)
 {
-    int y, m, day;
-    if (!digits(s, 0, 4, y) || s.size() < 10 || s[4] != u'-' || !digits(s, 5, 2, m) ||
-        s[7] != u'-' || !digits(s, 8, 2, day))
-        return false;
-    d = QDate(y, m, day);
-    return d.isValid();
-}
-
-// "HH:MM:SS[.zzz]" as milliseconds of the day.
-bool parseTime(QStringView s, qint64& ms)
-{
-    int h, m, sec, milli = 0;
-    if (!digits(s, 0, 2, h) || s.size() < 8 || s[2] != u':' || !digits(s, 3, 2, m) ||
-        s[5] != u':' || !digits(s, 6, 2, sec))
-        return false;
-    qsizetype p = 8;
-    if (p < s.size() && s[p] == u'.') {
-        ++p;
-        int n = 0, v = 0;
-        while (p < s.size() && s[p] >= u'0' && s[p] <= u'9') {
-            if (n < 3) {
-                v = v * 10 + (s[p].unicode() - u'0');
-                ++n;
-            }
-            ++p;
-        }
-        if (n == 0)
-            return false;
-        while (n < 3) {
-            v *= 10;
-            ++n;
-        }
-        milli = v;
-    }
-    if (p != s.size() || h > 23 || m > 59 || sec > 59)
-        return false;
-    ms = ((qint64(h) * 60 + m) * 60 + sec) * 1000 + milli;
-    return true;
-}
-
-double dayCount(const QDate& d, qint64 ms)
-{
-    const double days = double(kEpoch.daysTo(d));
-    const double frac = double(ms) / 86400000.0;
-    return days >= 0 ? days + frac : days - frac;
+    return detail::parseDayCount(s.utf16(), s.size(), dateParts(type), days);
 }
 
 [[noreturn]] void cellError(const FieldDef& f, int row, const QString& what)
@@ -467,22 +417,11 @@ void readCell(pel::TableData& t, int r, int c, const FieldDef& f, Value v)
         if (k != Kind::String)
             expect(QStringLiteral("tarih metni"));
         const QStringView s = v.textView();
-        QDate d;
-        qint64 ms = 0;
-        bool ok = false;
-        if (f.type == FieldType::Date) {
-            ok = s.size() == 10 && parseDate(s, d);
-        } else if (f.type == FieldType::Time) {
-            d = kEpoch;
-            ok = parseTime(s, ms);
-        } else {
-            ok = s.size() >= 19 && parseDate(s, d) && (s[10] == u'T' || s[10] == u' ') &&
-                 parseTime(s.mid(11), ms);
-        }
-        if (!ok)
+        double days = 0;
+        if (!dateCell(s, f.type, days))
             cellError(f, r, QStringLiteral("\"%1\" geçerli bir tarih/saat değil")
                                 .arg(s.left(40).toString()));
-        t.setReal(r, c, f.type == FieldType::Time ? double(ms) / 86400000.0 : dayCount(d, ms));
+        t.setReal(r, c, days);
         return;
     }
     case FieldType::Blob:
@@ -575,10 +514,534 @@ pel::TableData readTable(Value v)
     return t;
 }
 
+// ------------------------------------------------------------ one pass
+
+namespace {
+
+// Thrown inside the one-pass reader when the text is not a plain valid
+// table; the general reader then decides (and words any error).
+struct Aside {};
+
+class OnePass {
+public:
+    OnePass(QByteArrayView json) : s(json.data()), end(json.data() + json.size()) {}
+
+    // {"result":[TABLE, ...]} with at least `expected` values.
+    pel::TableData result(int expected)
+    {
+        ws();
+        take('{');
+        ws();
+        key();
+        if (m_key != u"result")
+            throw Aside();
+        ws();
+        take(':');
+        ws();
+        take('[');
+        ws();
+        pel::TableData t = table(2);
+        int count = 1;
+        ws();
+        while (peek() == ',') {
+            ++s;
+            ws();
+            skipValue(2);
+            ++count;
+            ws();
+        }
+        take(']');
+        ws();
+        while (peek() == ',') {
+            ++s;
+            ws();
+            key();
+            if (m_key == u"error")
+                throw Aside();
+            ws();
+            take(':');
+            ws();
+            skipValue(1);
+            ws();
+        }
+        take('}');
+        finish();
+        if (count < expected)
+            throw Aside();
+        return t;
+    }
+
+    pel::TableData tableOnly()
+    {
+        ws();
+        pel::TableData t = table(0);
+        finish();
+        return t;
+    }
+
+private:
+    char peek() const { return s != end ? *s : '\0'; }
+    void ws()
+    {
+        while (s != end && (*s == ' ' || *s == '\n' || *s == '\r' || *s == '\t'))
+            ++s;
+    }
+    void take(char c)
+    {
+        if (s == end || *s != c)
+            throw Aside();
+        ++s;
+    }
+    void finish()
+    {
+        ws();
+        if (s != end)
+            throw Aside();
+    }
+    void key()
+    {
+        if (peek() != '"')
+            throw Aside();
+        m_key.resize(0);
+        string(m_key);
+    }
+    void string(QString& out)
+    {
+        if (detail::decodeString(s, end, out))
+            throw Aside();
+    }
+    void word(const char* w, size_t n)
+    {
+        if (size_t(end - s) < n || std::memcmp(s, w, n) != 0)
+            throw Aside();
+        s += n;
+    }
+    // A number: true for an integer that fits 64 bits (in i), else d.
+    bool number(qint64& i, double& d)
+    {
+        bool isInt = true;
+        if (detail::quickNumber(s, end, isInt, i, d))
+            return isInt;
+        const char* start = s;
+        if (detail::scanNumber(s, end, isInt) || detail::convertNumber(start, s, isInt, i, d))
+            throw Aside();
+        return isInt;
+    }
+
+    // Any value, checked as the general reader checks it.
+    void skipValue(int depth)
+    {
+        switch (peek()) {
+        case '{':
+        case '[': {
+            if (depth >= kMaxDepth)
+                throw Aside();
+            const char close = *s == '{' ? '}' : ']';
+            const bool object = close == '}';
+            ++s;
+            ws();
+            if (peek() == close) {
+                ++s;
+                return;
+            }
+            for (;;) {
+                if (object) {
+                    key();
+                    ws();
+                    take(':');
+                    ws();
+                }
+                skipValue(depth + 1);
+                ws();
+                if (peek() == ',') {
+                    ++s;
+                    ws();
+                    continue;
+                }
+                take(close);
+                return;
+            }
+        }
+        case '"':
+            m_scratch.resize(0);
+            string(m_scratch);
+            return;
+        case 't':
+            word("true", 4);
+            return;
+        case 'f':
+            word("false", 5);
+            return;
+        case 'n':
+            word("null", 4);
+            return;
+        default: {
+            if (peek() != '-' && (peek() < '0' || peek() > '9'))
+                throw Aside();
+            qint64 i;
+            double d;
+            number(i, d);
+        }
+        }
+    }
+
+    // One column definition: [name, type, 0, 0, scale, size, precision, ...].
+    FieldDef fieldDef(int depth)
+    {
+        take('[');
+        ws();
+        FieldDef f;
+        int n = 0;
+        if (peek() != ']') {
+            for (;; ++n) {
+                if (n == 0) {
+                    if (peek() != '"')
+                        throw Aside();
+                    string(f.name);
+                } else if (n == 1 || (n >= 4 && n <= 6 && peek() != '"' && peek() != '[' &&
+                                      peek() != '{' && peek() != 't' && peek() != 'f' &&
+                                      peek() != 'n')) {
+                    qint64 i = 0;
+                    double d = 0;
+                    if (!number(i, d)) {
+                        if (n == 1)
+                            throw Aside();
+                        i = -1;
+                    }
+                    if (n == 1) {
+                        if (!isKnownFieldType(int(i)) || i != qint64(int(i)))
+                            throw Aside();
+                        f.type = FieldType(int(i));
+                    } else {
+                        const int v = (i >= 0 && i <= INT32_MAX) ? int(i) : 0;
+                        (n == 4 ? f.scale : n == 5 ? f.size : f.precision) = v;
+                    }
+                } else {
+                    skipValue(depth + 1);
+                }
+                ws();
+                if (peek() == ',') {
+                    ++s;
+                    ws();
+                    continue;
+                }
+                take(']');
+                ++n;
+                break;
+            }
+        } else {
+            ++s;
+        }
+        if (n < 2 || f.name.isEmpty())
+            throw Aside();
+        return f;
+    }
+
+    pel::TableData table(int depth)
+    {
+        if (depth >= kMaxDepth)
+            throw Aside();
+        take('{');
+        ws();
+        key();
+        if (m_key != u"table")
+            throw Aside();
+        ws();
+        take(':');
+        ws();
+        if (depth + 1 >= kMaxDepth)
+            throw Aside();
+        take('[');
+        ws();
+        QList<FieldDef> fields;
+        QSet<QString> seen;
+        if (peek() == ']') {
+            ++s;
+        } else {
+            for (;;) {
+                if (depth + 2 >= kMaxDepth)
+                    throw Aside();
+                FieldDef f = fieldDef(depth + 2);
+                if (f.name == u"table")
+                    throw Aside();
+                const QString folded = f.name.toUpper();
+                if (seen.contains(folded))
+                    throw Aside();
+                seen.insert(folded);
+                fields.append(std::move(f));
+                ws();
+                if (peek() == ',') {
+                    ++s;
+                    ws();
+                    continue;
+                }
+                take(']');
+                break;
+            }
+        }
+        pel::TableData t(fields);
+        std::vector<bool> filled(size_t(fields.size()), false);
+        int rows = -1;
+        ws();
+        while (peek() == ',') {
+            ++s;
+            ws();
+            key();
+            ws();
+            take(':');
+            ws();
+            int c = -1;
+            for (int k = 0; k < fields.size(); ++k)
+                if (!filled[size_t(k)] && fields[k].name == m_key) {
+                    c = k;
+                    break;
+                }
+            if (c < 0) {
+                skipValue(depth + 1);
+            } else {
+                if (depth + 1 >= kMaxDepth)
+                    throw Aside();
+                const int n = column(t, c, rows);
+                if (rows >= 0 && n != rows)
+                    throw Aside();
+                rows = n;
+                filled[size_t(c)] = true;
+            }
+            ws();
+        }
+        take('}');
+        for (bool f : filled)
+            if (!f)
+                throw Aside();
+        if (rows > 0 && !t.commitAppended(rows))
+            throw Aside();
+        return t;
+    }
+
+    // The values of column c, appended; returns how many.
+    int column(pel::TableData& t, int c, int expectedRows)
+    {
+        const FieldDef f = t.field(c);
+        pel::TableData::ColumnVectors v = t.columnVectors(c);
+        if (expectedRows > 0) {
+            // The columns read before tell how many values follow.
+            const size_t n = size_t(expectedRows);
+            v.nulls.reserve(n);
+            switch (t.storage(c)) {
+            case Storage::Int:
+                v.ints.reserve(n);
+                break;
+            case Storage::Real:
+                v.reals.reserve(n);
+                break;
+            default:
+                v.off.reserve(n);
+                v.len.reserve(n);
+            }
+        }
+        detail::ArenaSink text(v.text);
+        take('[');
+        ws();
+        if (peek() == ']') {
+            ++s;
+            return 0;
+        }
+        int n = 0;
+        for (;; ++n) {
+            if (peek() == 'n') {
+                word("null", 4);
+                t.appendNull(c);
+            } else {
+                cell(f, v, text);
+            }
+            ws();
+            if (peek() == ',') {
+                ++s;
+                ws();
+                continue;
+            }
+            take(']');
+            text.finish();
+            if (text.used > qsizetype(std::numeric_limits<uint32_t>::max()))
+                throw Aside();
+            return n + 1;
+        }
+    }
+
+    void real(pel::TableData::ColumnVectors& v, double d)
+    {
+        v.reals.push_back(d);
+        v.nulls.push_back(0);
+    }
+
+    // The text of a string cell without escapes or UTF-8 sequences, as
+    // bytes; false (s unmoved) for any other.
+    bool plainString(const char*& from, qsizetype& n)
+    {
+        const char* p = s + 1;
+        while (p != end && uchar(*p) >= 0x20 && uchar(*p) < 0x80 && *p != '"' && *p != '\\')
+            ++p;
+        if (p == end || *p != '"')
+            return false;
+        from = s + 1;
+        n = p - from;
+        s = p + 1;
+        return true;
+    }
+
+    void cell(const FieldDef& f, pel::TableData::ColumnVectors& v, detail::ArenaSink& text)
+    {
+        const char ch = peek();
+        const bool isNumber = ch == '-' || (ch >= '0' && ch <= '9');
+        switch (f.type) {
+        case FieldType::String:
+        case FieldType::WideString: {
+            if (ch != '"')
+                throw Aside();
+            const qsizetype start = text.used;
+            if (detail::decodeStringInto(s, end, text))
+                throw Aside();
+            v.off.push_back(uint32_t(start));
+            v.len.push_back(uint32_t(text.used - start));
+            v.nulls.push_back(0);
+            return;
+        }
+        case FieldType::Boolean:
+            if (ch == 't')
+                word("true", 4);
+            else if (ch == 'f')
+                word("false", 5);
+            else
+                throw Aside();
+            v.ints.push_back(ch == 't');
+            v.nulls.push_back(0);
+            return;
+        case FieldType::Int16:
+        case FieldType::Int32:
+        case FieldType::Int64: {
+            qint64 i = 0;
+            double d = 0;
+            if (!isNumber || !number(i, d))
+                throw Aside();
+            const bool fits = f.type == FieldType::Int64 ||
+                              (f.type == FieldType::Int32 && i >= INT32_MIN && i <= INT32_MAX) ||
+                              (f.type == FieldType::Int16 && i >= INT16_MIN && i <= INT16_MAX);
+            if (!fits)
+                throw Aside();
+            v.ints.push_back(i);
+            v.nulls.push_back(0);
+            return;
+        }
+        case FieldType::Double:
+        case FieldType::Currency:
+        case FieldType::BCD: {
+            if (isNumber) {
+                qint64 i = 0;
+                double d = 0;
+                real(v, number(i, d) ? double(i) : d);
+                return;
+            }
+            if (f.type != FieldType::BCD || ch != '"')
+                throw Aside();
+            m_scratch.resize(0);
+            string(m_scratch);
+            bool ok = false;
+            const double d = QStringView(m_scratch).trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(d))
+                throw Aside();
+            real(v, d);
+            return;
+        }
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+        case FieldType::TimeStamp: {
+            if (ch != '"')
+                throw Aside();
+            double d = 0;
+            const char* raw = nullptr;
+            qsizetype n = 0;
+            if (plainString(raw, n)) {
+                if (!detail::parseDayCount(raw, n, dateParts(f.type), d))
+                    throw Aside();
+            } else {
+                m_scratch.resize(0);
+                string(m_scratch);
+                if (!dateCell(m_scratch, f.type, d))
+                    throw Aside();
+            }
+            real(v, d);
+            return;
+        }
+        case FieldType::Blob:
+        case FieldType::BinaryBlob: {
+            if (ch != '"')
+                throw Aside();
+            m_scratch.resize(0);
+            string(m_scratch);
+            const auto res = QByteArray::fromBase64Encoding(
+                m_scratch.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            if (!res)
+                throw Aside();
+            const QByteArray& b = *res;
+            v.off.push_back(uint32_t(v.bytes.size()));
+            v.len.push_back(uint32_t(b.size()));
+            v.bytes.append(b);
+            v.nulls.push_back(0);
+            return;
+        }
+        default:
+            throw Aside();
+        }
+    }
+
+    const char* s;
+    const char* end;
+    QString m_key;
+    QString m_scratch;
+};
+
+} // namespace
+
+bool detail::onePassTable(QByteArrayView json, pel::TableData& out)
+{
+    if (json.size() >= qsizetype(std::numeric_limits<uint32_t>::max() / 2))
+        return false;
+    try {
+        out = OnePass(json).tableOnly();
+        return true;
+    } catch (const Aside&) {
+        return false;
+    }
+}
+
+bool detail::onePassTableResult(QByteArrayView body, int expected, pel::TableData& out)
+{
+    if (body.size() >= qsizetype(std::numeric_limits<uint32_t>::max() / 2))
+        return false;
+    try {
+        out = OnePass(body).result(expected);
+        return true;
+    } catch (const Aside&) {
+        return false;
+    }
+}
+
 pel::TableData decodeTable(QByteArrayView json)
 {
+    pel::TableData t;
+    if (detail::onePassTable(json, t))
+        return t;
     const Document d = Document::parse(json);
     return readTable(d.root());
+}
+
+pel::TableData decodeTableResult(int httpStatus, QByteArrayView body, int expected)
+{
+    pel::TableData t;
+    if (httpStatus == 200 && detail::onePassTableResult(body, expected, t))
+        return t;
+    return readTable(decodeResult(httpStatus, body, expected)[0]);
 }
 
 } // namespace pel::wire

@@ -239,7 +239,19 @@ std::unique_ptr<T> unmarshal(QByteArrayView json)
     return readObject<T>(d.root());
 }
 
+// A table text, read in one pass straight into the table's columns.
 pel::TableData decodeTable(QByteArrayView json);
+// The answer to a call whose first value is a table, read the same way:
+// the same table and the same errors as
+// readTable(decodeResult(httpStatus, body, expected)[0]).
+pel::TableData decodeTableResult(int httpStatus, QByteArrayView body, int expected = 1);
+
+namespace detail {
+// The one-pass reader alone: false when the text is not a plain, valid
+// table (or answer with one), and the general reader is to decide.
+bool onePassTable(QByteArrayView json, pel::TableData& out);
+bool onePassTableResult(QByteArrayView body, int expected, pel::TableData& out);
+} // namespace detail
 QByteArray decodeStream(QByteArrayView json);
 
 // A decoded list of values ("_parameters" or "result"), by position.
