@@ -1,5 +1,8 @@
-// StokAraGetir over HTTP on the 20,000-item demo store: throughput and
-// p50/p99 latency at 1 and 16 connections.
+// StokAraGetir over HTTP on demo stores of 20,000, 100,000 and 500,000
+// items: throughput and p50/p99 latency at 1 and 16 connections.
+//
+// The stores are seeded once into PELMORA_BENCH_MAGAZALAR (default: the
+// folder "bench-magazalar" next to this program) and reused by later runs.
 
 #include "server/sunucu.h"
 
@@ -8,41 +11,64 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
 
 struct Ortam {
-    QTemporaryDir dizin;
     std::unique_ptr<pelsrv::PelmoraSunucu> sunucu;
     QByteArray kimlik;
 };
 
-Ortam& ortam()
+QString magazaDizini()
 {
-    static Ortam o = [] {
-        Ortam e;
-        pelsrv::SunucuAyarlari a;
-        a.veriDosyasi = e.dizin.filePath(QStringLiteral("bench.db"));
-        a.ornekStokAdedi = 20000;
-        a.webPort = -1;
-        e.sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
-        e.sunucu->baslat();
-        TSonucBilgisi k;
-        k.SetBILGISAYARID(QStringLiteral("DEMO-MUSTERI"));
-        k.SetCARINO(1);
-        k.SetMusteriTipi(0);
-        e.kimlik = pel::wire::marshal(k);
-        return e;
-    }();
-    return o;
+    const QString d = qEnvironmentVariable("PELMORA_BENCH_MAGAZALAR");
+    return d.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/bench-magazalar") : d;
+}
+
+// One running server at a time: the one of the asked store size.
+std::mutex g_kilit;
+int g_adet = 0;
+Ortam g_ortam;
+
+Ortam& ortam(int adet)
+{
+    std::lock_guard<std::mutex> kilit(g_kilit);
+    if (g_adet == adet)
+        return g_ortam;
+    if (g_ortam.sunucu)
+        g_ortam.sunucu->durdur();
+    g_ortam.sunucu.reset();
+    QDir().mkpath(magazaDizini());
+    pelsrv::SunucuAyarlari a;
+    a.veriDosyasi = magazaDizini() + QStringLiteral("/magaza-%1.db").arg(adet);
+    a.ornekStokAdedi = adet;
+    a.webPort = -1;
+    const bool yeni = !QFileInfo::exists(a.veriDosyasi);
+    QElapsedTimer t;
+    t.start();
+    g_ortam.sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
+    g_ortam.sunucu->baslat();
+    if (yeni)
+        std::fprintf(stderr, "%d stokluk mağaza kuruldu: %lld ms\n", adet, qint64(t.elapsed()));
+    TSonucBilgisi k;
+    k.SetBILGISAYARID(QStringLiteral("DEMO-MUSTERI"));
+    k.SetCARINO(1);
+    k.SetMusteriTipi(0);
+    g_ortam.kimlik = pel::wire::marshal(k);
+    g_adet = adet;
+    return g_ortam;
 }
 
 const char* const kArananlar[] = {
@@ -52,12 +78,13 @@ const char* const kArananlar[] = {
 
 void StokAraGetir(benchmark::State& state)
 {
-    Ortam& o = ortam();
+    const int adet = int(state.range(0));
+    Ortam& o = ortam(adet);
     pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), o.sunucu->port());
     std::vector<double> sureler;
     sureler.reserve(100000);
     size_t i = size_t(state.thread_index()) * 3;
-    qint64 satirlar = 0;
+    qint64 baytlar = 0;
     for (auto _ : state) {
         pel::wire::ListBuilder p;
         p.add(QString::fromLatin1(kArananlar[i++ % std::size(kArananlar)]));
@@ -70,7 +97,7 @@ void StokAraGetir(benchmark::State& state)
             break;
         }
         sureler.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        satirlar += r.govde.size();
+        baytlar += r.govde.size();
     }
     if (!sureler.empty()) {
         std::sort(sureler.begin(), sureler.end());
@@ -79,10 +106,18 @@ void StokAraGetir(benchmark::State& state)
         state.counters["p99_ms"] = benchmark::Counter(yuzde(0.99), benchmark::Counter::kAvgThreads);
     }
     state.counters["aramalar/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(satirlar);
+    state.SetBytesProcessed(baytlar);
 }
 
-BENCHMARK(StokAraGetir)->Threads(1)->Threads(16)->UseRealTime()->MinTime(3.0);
+BENCHMARK(StokAraGetir)
+    ->ArgName("stok")
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Arg(500000)
+    ->Threads(1)
+    ->Threads(16)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 } // namespace
 
@@ -92,9 +127,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    ortam();
     benchmark::RunSpecifiedBenchmarks();
-    ortam().sunucu->durdur();
+    if (g_ortam.sunucu)
+        g_ortam.sunucu->durdur();
+    g_ortam.sunucu.reset();
     benchmark::Shutdown();
     return 0;
 }
