@@ -7,8 +7,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace pelsrv {
 
@@ -23,6 +26,8 @@ struct CihazKaydi {
     QString mail;
     int saticiNo = 0;      // representatives: their sales representative record
 };
+
+class AramaBellegi;
 
 class Magaza {
 public:
@@ -43,6 +48,10 @@ public:
     QSqlDatabase db();
     // Closes this thread's connection (other threads close theirs on exit).
     void baglantiKapat();
+    // The SQLite handle under this thread's connection.
+    sqlite3* ham();
+    // The in-memory folded search texts of this store.
+    AramaBellegi& aramaBellegi();
 
     // Schema version that this program writes.
     static int semaSurumu();
@@ -70,6 +79,7 @@ private:
 
     QString m_dosya;
     quint64 m_no;
+    std::unique_ptr<AramaBellegi> m_arama;
 };
 
 // A prepared statement of this thread's connection, kept prepared for reuse.
@@ -94,6 +104,39 @@ public:
 private:
     QSqlQuery& m_q;
     int m_sira = 0;
+};
+
+// A statement on this thread's SQLite handle, for reading many rows without
+// a QVariant per cell. Throws pel::Error on failure; finalized when it goes.
+class HamSorgu {
+public:
+    HamSorgu(Magaza& m, const char* sql);
+    ~HamSorgu();
+    HamSorgu(const HamSorgu&) = delete;
+    HamSorgu& operator=(const HamSorgu&) = delete;
+    HamSorgu& bagla(int i, qint64 v);
+    HamSorgu& bagla(int i, const QByteArray& utf8);
+    bool sonraki();
+    void sifirla();
+    bool bos(int i) const { return sqlite3_column_type(m_st, i) == SQLITE_NULL; }
+    qint64 tamsayi(int i) const { return sqlite3_column_int64(m_st, i); }
+    double sayi(int i) const { return sqlite3_column_double(m_st, i); }
+    QStringView metin(int i) const
+    {
+        const void* p = sqlite3_column_text16(m_st, i);
+        return p ? QStringView(static_cast<const char16_t*>(p), sqlite3_column_bytes16(m_st, i) / 2)
+                 : QStringView();
+    }
+    const char* utf8(int i, int& boy) const
+    {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+        boy = sqlite3_column_bytes(m_st, i);
+        return p ? p : "";
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
 };
 
 // Runs statements without parameters (';'-separated is not allowed: one each).

@@ -654,10 +654,9 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                                        finish + u' ' + uretici;
                 const QString aranan = katla(barkod + u' ' + adi + u' ' + kodlar + u' ' +
                                              QString(kodlar).remove(u' ') + u' ' + marka + u' ' + model);
+                // The store's triggers copy the folded text into the search index.
                 s.bagla(aranan);
                 s.calistir();
-                Sorgu ara(m, QStringLiteral("INSERT INTO stokara(stokno, katla) VALUES(?, ?)"));
-                ara.bagla(i).bagla(aranan).calistir();
                 stoklar << StokOzet{i, barkod, adi, kamp ? kampFiyat : liste, kdv, kamp};
             }
         }
