@@ -4,6 +4,7 @@
 #include "medya.h"
 #include "metotlar.h"
 #include "ornekveri.h"
+#include "sikistirma.h"
 
 #include "platform/error.h"
 #include "remote/wire/wire.h"
@@ -144,7 +145,13 @@ struct PelmoraSunucu::Ic {
                           const Cevap c = uygulamaCagrisi(istek);
                           for (const auto& [ad, deger] : c.basliklar)
                               res.set_header(ad.toStdString(), deger.toStdString());
-                          json(res, c.durum, c.govde);
+                          res.set_header("Vary", "Accept-Encoding");
+                          if (const auto z = yanitSikistir(req.get_header_value("Accept-Encoding"), c.govde)) {
+                              res.set_header("Content-Encoding", "gzip");
+                              json(res, c.durum, *z);
+                          } else {
+                              json(res, c.durum, c.govde);
+                          }
                       });
         uygulama.Get(R"(/datasnap/rest/TServerMethods1/(.+))", [](const httplib::Request&, httplib::Response& res) {
             json(res, 405, pel::wire::errorBody(u"Sunucu metotları POST ile çağrılır."));
