@@ -4,6 +4,8 @@
 
 #include "platform/error.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <string_view>
 

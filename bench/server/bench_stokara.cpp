@@ -1,20 +1,29 @@
 // StokAraGetir over HTTP on demo stores of 20,000, 100,000 and 500,000
 // items: throughput and p50/p99 latency at 1 and 16 connections.
 //
+// Two sets of search texts: "genel", words such as "FREN BALATASI ON" whose
+// answers grow with the catalogue (360 rows at 20,000 items, 9,600 at
+// 500,000); and "kod", barcodes, finish codes, OEM numbers and maker codes of
+// single items plus texts found nowhere, whose answers stay a few rows at any
+// size. The general set also runs with gzip asked for (the client inflates).
+//
 // The stores are seeded once into PELMORA_BENCH_MAGAZALAR (default: the
 // folder "bench-magazalar" next to this program) and reused by later runs.
 
+#include "server/magaza.h"
 #include "server/sunucu.h"
 
 #include "remote/baglantiu.h"
 #include "remote/wire/wire.h"
 
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +38,7 @@ namespace {
 struct Ortam {
     std::unique_ptr<pelsrv::PelmoraSunucu> sunucu;
     QByteArray kimlik;
+    QStringList kodlar;
 };
 
 QString magazaDizini()
@@ -67,6 +77,15 @@ Ortam& ortam(int adet)
     k.SetCARINO(1);
     k.SetMusteriTipi(0);
     g_ortam.kimlik = pel::wire::marshal(k);
+    g_ortam.kodlar.clear();
+    {
+        QSqlQuery q(g_ortam.sunucu->magaza().db());
+        q.exec(QStringLiteral("SELECT barkod, finishkod, oem1, ureticikodu FROM stoklar "
+                              "WHERE stokno % 499 = 0 AND stokno <= 20000 ORDER BY stokno"));
+        while (q.next())
+            g_ortam.kodlar << q.value(q.at() % 4).toString();
+        g_ortam.kodlar << QStringLiteral("QXZQXZ") << QStringLiteral("ZZQQ 9") << QStringLiteral("8690999");
+    }
     g_adet = adet;
     return g_ortam;
 }
@@ -79,25 +98,38 @@ const char* const kArananlar[] = {
 void StokAraGetir(benchmark::State& state)
 {
     const int adet = int(state.range(0));
+    const bool kod = state.range(1) != 0;
+    const bool gzip = state.range(2) != 0;
     Ortam& o = ortam(adet);
-    pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), o.sunucu->port());
+    httplib::Client c("127.0.0.1", o.sunucu->port());
+    c.set_keep_alive(true);
+    c.set_tcp_nodelay(true);
+    c.set_read_timeout(120);
+    httplib::Headers basliklar;
+    if (gzip)
+        basliklar.emplace("Accept-Encoding", "gzip");
     std::vector<double> sureler;
     sureler.reserve(100000);
     size_t i = size_t(state.thread_index()) * 3;
     qint64 baytlar = 0;
     for (auto _ : state) {
         pel::wire::ListBuilder p;
-        p.add(QString::fromLatin1(kArananlar[i++ % std::size(kArananlar)]));
+        if (kod)
+            p.add(o.kodlar[qsizetype(i++ % size_t(o.kodlar.size()))]);
+        else
+            p.add(QString::fromLatin1(kArananlar[i++ % std::size(kArananlar)]));
         p.addJson(o.kimlik);
+        const QByteArray govde = p.parametersBody();
         const auto t0 = std::chrono::steady_clock::now();
-        const pelsrv::Cevap r = c.cagir(QStringLiteral("StokAraGetir"), p.parametersBody());
+        const auto r = c.Post("/datasnap/rest/TServerMethods1/%22StokAraGetir%22", basliklar, govde.constData(),
+                              size_t(govde.size()), "application/json; charset=utf-8");
         const auto t1 = std::chrono::steady_clock::now();
-        if (r.durum != 200) {
+        if (!r || r->status != 200 || (gzip && r->body.size() > 4096 && !r->has_header("Content-Encoding"))) {
             state.SkipWithError("StokAraGetir başarısız");
             break;
         }
         sureler.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        baytlar += r.govde.size();
+        baytlar += qint64(r->body.size());
     }
     if (!sureler.empty()) {
         std::sort(sureler.begin(), sureler.end());
@@ -110,10 +142,16 @@ void StokAraGetir(benchmark::State& state)
 }
 
 BENCHMARK(StokAraGetir)
-    ->ArgName("stok")
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Arg(500000)
+    ->ArgNames({"stok", "kod", "gzip"})
+    ->Args({20000, 0, 0})
+    ->Args({20000, 0, 1})
+    ->Args({20000, 1, 0})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 0, 1})
+    ->Args({100000, 1, 0})
+    ->Args({500000, 0, 0})
+    ->Args({500000, 0, 1})
+    ->Args({500000, 1, 0})
     ->Threads(1)
     ->Threads(16)
     ->UseRealTime()
