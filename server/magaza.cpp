@@ -58,6 +58,22 @@ thread_local IpBaglantilari t_baglantilar;
                      QStringLiteral("EDatabaseError"));
 }
 
+// The triggers that keep the trigram index and the search version current
+// with stokara; dropped and made again around a rebuild of the demo data.
+#define KSTOKARA_EKLE                                                                              \
+    "CREATE TRIGGER stokara_ekle AFTER INSERT ON stokara BEGIN INSERT INTO stokara_dizin(rowid, "   \
+    "katla) VALUES(new.stokno, new.katla); UPDATE stokara_surum SET n = n + 1; END;\n"
+#define KSTOKARA_SIL                                                                               \
+    "CREATE TRIGGER stokara_sil AFTER DELETE ON stokara BEGIN INSERT INTO stokara_dizin("          \
+    "stokara_dizin, rowid, katla) VALUES('delete', old.stokno, old.katla); UPDATE stokara_surum "  \
+    "SET n = n + 1; END;\n"
+#define KSTOKARA_DEGIS                                                                             \
+    "CREATE TRIGGER stokara_degis AFTER UPDATE ON stokara BEGIN INSERT INTO stokara_dizin("        \
+    "stokara_dizin, rowid, katla) VALUES('delete', old.stokno, old.katla); INSERT INTO "           \
+    "stokara_dizin(rowid, katla) VALUES(new.stokno, new.katla); UPDATE stokara_surum SET n = n + " \
+    "1; END;\n"
+#define KSTOKARA_TETIKLEYICILERI KSTOKARA_EKLE KSTOKARA_SIL KSTOKARA_DEGIS
+
 // Migrations, each bringing the schema one version further.
 const char* const kGocler[] = {
     // 1: the whole first schema.
@@ -173,9 +189,7 @@ CREATE VIRTUAL TABLE stokara_dizin USING fts5(katla, content='stokara', content_
 CREATE TABLE stokara_surum (n INTEGER NOT NULL);
 INSERT INTO stokara_surum(n) VALUES(0);
 INSERT INTO stokara_dizin(stokara_dizin) VALUES('rebuild');
-CREATE TRIGGER stokara_ekle AFTER INSERT ON stokara BEGIN INSERT INTO stokara_dizin(rowid, katla) VALUES(new.stokno, new.katla); UPDATE stokara_surum SET n = n + 1; END;
-CREATE TRIGGER stokara_sil AFTER DELETE ON stokara BEGIN INSERT INTO stokara_dizin(stokara_dizin, rowid, katla) VALUES('delete', old.stokno, old.katla); UPDATE stokara_surum SET n = n + 1; END;
-CREATE TRIGGER stokara_degis AFTER UPDATE ON stokara BEGIN INSERT INTO stokara_dizin(stokara_dizin, rowid, katla) VALUES('delete', old.stokno, old.katla); INSERT INTO stokara_dizin(rowid, katla) VALUES(new.stokno, new.katla); UPDATE stokara_surum SET n = n + 1; END;
+)SQL" KSTOKARA_TETIKLEYICILERI R"SQL(
 CREATE TRIGGER stoklar_ekle AFTER INSERT ON stoklar BEGIN INSERT INTO stokara(stokno, katla) VALUES(new.stokno, new.katla); END;
 CREATE TRIGGER stoklar_sil BEFORE DELETE ON stoklar BEGIN DELETE FROM stokara WHERE stokno = old.stokno; END;
 CREATE TRIGGER stoklar_degis AFTER UPDATE OF stokno, katla ON stoklar BEGIN DELETE FROM stokara WHERE stokno = old.stokno; INSERT INTO stokara(stokno, katla) VALUES(new.stokno, new.katla); END;
@@ -244,6 +258,23 @@ sqlite3* Magaza::ham()
 AramaBellegi& Magaza::aramaBellegi()
 {
     return *m_arama;
+}
+
+void Magaza::aramaDiziniBirak()
+{
+    QSqlDatabase d = db();
+    for (const char* t : {"stokara_ekle", "stokara_sil", "stokara_degis"})
+        calistir(d, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t)));
+}
+
+void Magaza::aramaDiziniKur()
+{
+    QSqlDatabase d = db();
+    calistir(d, QStringLiteral("INSERT INTO stokara_dizin(stokara_dizin) VALUES('rebuild')"));
+    calistir(d, QStringLiteral("UPDATE stokara_surum SET n = n + 1"));
+    const QStringList komutlar = QString::fromUtf8(KSTOKARA_TETIKLEYICILERI).split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
+    for (const QString& k : komutlar)
+        calistir(d, k);
 }
 
 int Magaza::semaSurumu()

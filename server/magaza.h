@@ -52,6 +52,10 @@ public:
     sqlite3* ham();
     // The in-memory folded search texts of this store.
     AramaBellegi& aramaBellegi();
+    // Inside one write transaction, for rewriting every item: the trigram
+    // index stops following stokara, then is built anew from it in one pass.
+    void aramaDiziniBirak();
+    void aramaDiziniKur();
 
     // Schema version that this program writes.
     static int semaSurumu();

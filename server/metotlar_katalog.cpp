@@ -23,8 +23,8 @@ public:
     }
     ~OkumaIslemi()
     {
-        if (m_kendi)
-            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (m_kendi && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     OkumaIslemi(const OkumaIslemi&) = delete;
     OkumaIslemi& operator=(const OkumaIslemi&) = delete;

@@ -546,6 +546,8 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
     });
     m.islem([&] {
         QSqlDatabase db = m.db();
+        // The search index is built in one pass once the items are in.
+        m.aramaDiziniBirak();
         for (const char* t : kSilinecekler)
             calistir(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         calistir(db, QStringLiteral("DELETE FROM sqlite_sequence"));
@@ -670,7 +672,7 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                                        finish + u' ' + uretici;
                 const QString aranan = katla(barkod + u' ' + adi + u' ' + kodlar + u' ' +
                                              QString(kodlar).remove(u' ') + u' ' + marka + u' ' + model);
-                // The store's triggers copy the folded text into the search index.
+                // The store's triggers copy the folded text into stokara.
                 s.bagla(aranan);
                 s.calistir();
                 stoklar << StokOzet{i, barkod, adi, kamp ? kampFiyat : liste, kdv, kamp};
@@ -926,6 +928,7 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                                  "sekmesine bakınız.</I> &bull; Tüm kampanyalar: <A HREF=\"https://www.pelmora.com.tr/kampanyalar\">"
                                  "www.pelmora.com.tr/kampanyalar</A>"));
         m.ayarYaz(QStringLiteral("demo_stok_adedi"), QString::number(stokAdedi));
+        m.aramaDiziniKur();
     });
 
     for (const CihazKaydi& k : demoCihazlari())

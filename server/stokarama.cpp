@@ -40,8 +40,8 @@ std::shared_ptr<const AramaBellegi::Metinler> yukle(sqlite3* db)
         throw pel::Error(QStringLiteral("Veri deposu hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))),
                          QStringLiteral("EDatabaseError"));
     auto bitir = qScopeGuard([&] {
-        if (kendi)
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (kendi && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     });
     auto adim = [db](sqlite3_stmt* st) {
         const int r = sqlite3_step(st);
