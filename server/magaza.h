@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace pelsrv {
 
@@ -125,11 +127,26 @@ public:
     bool bos(int i) const { return sqlite3_column_type(m_st, i) == SQLITE_NULL; }
     qint64 tamsayi(int i) const { return sqlite3_column_int64(m_st, i); }
     double sayi(int i) const { return sqlite3_column_double(m_st, i); }
+    // The text of column i as UTF-16, valid until the next call.
     QStringView metin(int i) const
     {
-        const void* p = sqlite3_column_text16(m_st, i);
-        return p ? QStringView(static_cast<const char16_t*>(p), sqlite3_column_bytes16(m_st, i) / 2)
-                 : QStringView();
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+        const int n = sqlite3_column_bytes(m_st, i);
+        if (!p || n <= 0)
+            return QStringView();
+        if (m_tampon.size() < size_t(n))
+            m_tampon.resize(size_t(n));
+        // Codes and most names are ASCII: widened as they are.
+        unsigned char hepsi = 0;
+        for (int k = 0; k < n; ++k) {
+            hepsi |= static_cast<unsigned char>(p[k]);
+            m_tampon[size_t(k)] = QChar(char16_t(static_cast<unsigned char>(p[k])));
+        }
+        if (hepsi < 0x80)
+            return QStringView(m_tampon.data(), n);
+        m_cozucu.resetState();
+        const QChar* son = m_cozucu.appendToBuffer(m_tampon.data(), QByteArrayView(p, n));
+        return QStringView(m_tampon.data(), son - m_tampon.data());
     }
     const char* utf8(int i, int& boy) const
     {
@@ -141,6 +158,8 @@ public:
 private:
     sqlite3* m_db;
     sqlite3_stmt* m_st = nullptr;
+    mutable std::vector<QChar> m_tampon;
+    mutable QStringDecoder m_cozucu{QStringDecoder::Utf8};
 };
 
 // Runs statements without parameters (';'-separated is not allowed: one each).

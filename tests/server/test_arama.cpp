@@ -158,6 +158,21 @@ private Q_SLOTS:
                 satirlar.push_back(t.intAt(r, 0));
             QCOMPARE(satirlar, tarama);
         }
+        // Texts with Turkish letters arrive whole.
+        const pel::TableData t = met.StokAraGetir(QStringLiteral("balatası ön"), b);
+        QVERIFY(t.rowCount() > 0);
+        int turkce = 0;
+        for (int r = 0; r < std::min(t.rowCount(), 20); ++r) {
+            QSqlQuery q(m_m->db());
+            q.exec(QStringLiteral("SELECT adi, marka, model, oem1 FROM stoklar WHERE stokno = %1").arg(t.intAt(r, 0)));
+            QVERIFY(q.next());
+            QCOMPARE(t.textAt(r, 3).toString(), q.value(0).toString());
+            QCOMPARE(t.textAt(r, 16).toString(), q.value(1).toString());
+            QCOMPARE(t.textAt(r, 17).toString(), q.value(2).toString());
+            QCOMPARE(t.textAt(r, 4).toString(), q.value(3).toString());
+            turkce += t.textAt(r, 3).contains(u'Ö') ? 1 : 0;
+        }
+        QVERIFY(turkce > 0);
     }
 
     // Writes of the items reach the index and the in-memory texts.
