@@ -4,7 +4,7 @@ PELMORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-image-formats-plugins
   qt6-translations-l10n
-  libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev libboost-dev libssl-dev openssl
+  libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev libsqlite3-dev libboost-dev libssl-dev openssl
   libbenchmark-dev libsimdjson-dev libsodium-dev zlib1g-dev
   clang libclang-rt-14-dev g++-mingw-w64-x86-64
   unzip xvfb xauth poppler-utils fonts-dejavu-core fonts-dejavu-extra

@@ -1,10 +1,12 @@
 #include "magaza.h"
 
 #include "sifre.h"
+#include "stokarama.h"
 
 #include "platform/error.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 
@@ -56,6 +58,22 @@ thread_local IpBaglantilari t_baglantilar;
     throw pel::Error(QStringLiteral("Veri deposu hatası (%1): %2").arg(ne, e.text()),
                      kDepoHatasi);
 }
+
+// The triggers that keep the trigram index and the search version current
+// with stokara; dropped and made again around a rebuild of the demo data.
+#define KSTOKARA_EKLE                                                                              \
+    "CREATE TRIGGER stokara_ekle AFTER INSERT ON stokara BEGIN INSERT INTO stokara_dizin(rowid, "   \
+    "katla) VALUES(new.stokno, new.katla); UPDATE stokara_surum SET n = n + 1; END;\n"
+#define KSTOKARA_SIL                                                                               \
+    "CREATE TRIGGER stokara_sil AFTER DELETE ON stokara BEGIN INSERT INTO stokara_dizin("          \
+    "stokara_dizin, rowid, katla) VALUES('delete', old.stokno, old.katla); UPDATE stokara_surum "  \
+    "SET n = n + 1; END;\n"
+#define KSTOKARA_DEGIS                                                                             \
+    "CREATE TRIGGER stokara_degis AFTER UPDATE ON stokara BEGIN INSERT INTO stokara_dizin("        \
+    "stokara_dizin, rowid, katla) VALUES('delete', old.stokno, old.katla); INSERT INTO "           \
+    "stokara_dizin(rowid, katla) VALUES(new.stokno, new.katla); UPDATE stokara_surum SET n = n + " \
+    "1; END;\n"
+#define KSTOKARA_TETIKLEYICILERI KSTOKARA_EKLE KSTOKARA_SIL KSTOKARA_DEGIS
 
 // Migrations, each bringing the schema one version further.
 const char* const kGocler[] = {
@@ -165,11 +183,24 @@ CREATE TABLE istekler (
 CREATE TABLE stokara (stokno INTEGER PRIMARY KEY REFERENCES stoklar(stokno), katla TEXT NOT NULL);
 INSERT INTO stokara(stokno, katla) SELECT stokno, katla FROM stoklar;
 )SQL",
+    // 3: a trigram index over the folded search texts, and the search texts
+    // kept current by every write of the items. Statements end at ";\n".
+    R"SQL(
+CREATE VIRTUAL TABLE stokara_dizin USING fts5(katla, content='stokara', content_rowid='stokno', tokenize='trigram case_sensitive 1');
+CREATE TABLE stokara_surum (n INTEGER NOT NULL);
+INSERT INTO stokara_surum(n) VALUES(0);
+INSERT INTO stokara_dizin(stokara_dizin) VALUES('rebuild');
+)SQL" KSTOKARA_TETIKLEYICILERI R"SQL(
+CREATE TRIGGER stoklar_ekle AFTER INSERT ON stoklar BEGIN INSERT INTO stokara(stokno, katla) VALUES(new.stokno, new.katla); END;
+CREATE TRIGGER stoklar_sil BEFORE DELETE ON stoklar BEGIN DELETE FROM stokara WHERE stokno = old.stokno; END;
+CREATE TRIGGER stoklar_degis AFTER UPDATE OF stokno, katla ON stoklar BEGIN DELETE FROM stokara WHERE stokno = old.stokno; INSERT INTO stokara(stokno, katla) VALUES(new.stokno, new.katla); END;
+)SQL",
 };
 
 } // namespace
 
-Magaza::Magaza(QString dosya) : m_dosya(std::move(dosya)), m_no(g_magazaNo++)
+Magaza::Magaza(QString dosya)
+    : m_dosya(std::move(dosya)), m_no(g_magazaNo++), m_arama(std::make_unique<AramaBellegi>())
 {
     if (m_dosya.trimmed().isEmpty())
         throw pel::Error(QStringLiteral("Veri dosyası belirtilmedi."));
@@ -214,6 +245,39 @@ void Magaza::baglantiKapat()
     t_baglantilar.kapat(m_no);
 }
 
+sqlite3* Magaza::ham()
+{
+    const QVariant h = db().driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0 || !h.data())
+        throw pel::Error(QStringLiteral("Veri deposu bağlantısı SQLite değil."), QStringLiteral("EDatabaseError"));
+    sqlite3* d = *static_cast<sqlite3* const*>(h.constData());
+    if (!d)
+        throw pel::Error(QStringLiteral("Veri deposu bağlantısı açık değil."), QStringLiteral("EDatabaseError"));
+    return d;
+}
+
+AramaBellegi& Magaza::aramaBellegi()
+{
+    return *m_arama;
+}
+
+void Magaza::aramaDiziniBirak()
+{
+    QSqlDatabase d = db();
+    for (const char* t : {"stokara_ekle", "stokara_sil", "stokara_degis"})
+        calistir(d, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t)));
+}
+
+void Magaza::aramaDiziniKur()
+{
+    QSqlDatabase d = db();
+    calistir(d, QStringLiteral("INSERT INTO stokara_dizin(stokara_dizin) VALUES('rebuild')"));
+    calistir(d, QStringLiteral("UPDATE stokara_surum SET n = n + 1"));
+    const QStringList komutlar = QString::fromUtf8(KSTOKARA_TETIKLEYICILERI).split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
+    for (const QString& k : komutlar)
+        calistir(d, k);
+}
+
 int Magaza::semaSurumu()
 {
     return int(std::size(kGocler));
@@ -238,7 +302,7 @@ void Magaza::semaHazirla()
         islem([&] {
             QSqlDatabase d = db();
             const QStringList komutlar =
-                QString::fromUtf8(kGocler[v]).split(u';', Qt::SkipEmptyParts);
+                QString::fromUtf8(kGocler[v]).split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
             for (const QString& k : komutlar)
                 if (!k.trimmed().isEmpty())
                     calistir(d, k);
@@ -406,6 +470,49 @@ Sorgu& Sorgu::calistir()
     if (!m_q.exec())
         hata(m_q.lastQuery().left(60), m_q.lastError());
     return *this;
+}
+
+HamSorgu::HamSorgu(Magaza& m, const char* sql) : m_db(m.ham())
+{
+    if (sqlite3_prepare_v2(m_db, sql, -1, &m_st, nullptr) != SQLITE_OK) {
+        const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(m_st);
+        throw pel::Error(QStringLiteral("Veri deposu hatası (%1): %2").arg(QString::fromUtf8(sql).left(60), e),
+                         QStringLiteral("EDatabaseError"));
+    }
+}
+
+HamSorgu::~HamSorgu()
+{
+    sqlite3_finalize(m_st);
+}
+
+HamSorgu& HamSorgu::bagla(int i, qint64 v)
+{
+    sqlite3_bind_int64(m_st, i, v);
+    return *this;
+}
+
+HamSorgu& HamSorgu::bagla(int i, const QByteArray& utf8)
+{
+    sqlite3_bind_text(m_st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+bool HamSorgu::sonraki()
+{
+    const int r = sqlite3_step(m_st);
+    if (r == SQLITE_ROW)
+        return true;
+    if (r == SQLITE_DONE)
+        return false;
+    throw pel::Error(QStringLiteral("Veri deposu hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                     QStringLiteral("EDatabaseError"));
+}
+
+void HamSorgu::sifirla()
+{
+    sqlite3_reset(m_st);
 }
 
 void calistir(QSqlDatabase db, const QString& sql)

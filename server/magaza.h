@@ -5,12 +5,16 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include "platform/error.h"
+#include <sqlite3.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace pelsrv {
 
@@ -34,6 +38,8 @@ struct CihazKaydi {
     int saticiNo = 0;      // representatives: their sales representative record
 };
 
+class AramaBellegi;
+
 class Magaza {
 public:
     // Opens (creating when missing) the store file and brings its schema to
@@ -53,6 +59,14 @@ public:
     QSqlDatabase db();
     // Closes this thread's connection (other threads close theirs on exit).
     void baglantiKapat();
+    // The SQLite handle under this thread's connection.
+    sqlite3* ham();
+    // The in-memory folded search texts of this store.
+    AramaBellegi& aramaBellegi();
+    // Inside one write transaction, for rewriting every item: the trigram
+    // index stops following stokara, then is built anew from it in one pass.
+    void aramaDiziniBirak();
+    void aramaDiziniKur();
 
     // Schema version that this program writes.
     static int semaSurumu();
@@ -81,6 +95,7 @@ private:
 
     QString m_dosya;
     quint64 m_no;
+    std::unique_ptr<AramaBellegi> m_arama;
 };
 
 // A prepared statement of this thread's connection, kept prepared for reuse.
@@ -105,6 +120,56 @@ public:
 private:
     QSqlQuery& m_q;
     int m_sira = 0;
+};
+
+// A statement on this thread's SQLite handle, for reading many rows without
+// a QVariant per cell. Throws pel::Error on failure; finalized when it goes.
+class HamSorgu {
+public:
+    HamSorgu(Magaza& m, const char* sql);
+    ~HamSorgu();
+    HamSorgu(const HamSorgu&) = delete;
+    HamSorgu& operator=(const HamSorgu&) = delete;
+    HamSorgu& bagla(int i, qint64 v);
+    HamSorgu& bagla(int i, const QByteArray& utf8);
+    bool sonraki();
+    void sifirla();
+    bool bos(int i) const { return sqlite3_column_type(m_st, i) == SQLITE_NULL; }
+    qint64 tamsayi(int i) const { return sqlite3_column_int64(m_st, i); }
+    double sayi(int i) const { return sqlite3_column_double(m_st, i); }
+    // The text of column i as UTF-16, valid until the next call.
+    QStringView metin(int i) const
+    {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+        const int n = sqlite3_column_bytes(m_st, i);
+        if (!p || n <= 0)
+            return QStringView();
+        if (m_tampon.size() < size_t(n))
+            m_tampon.resize(size_t(n));
+        // Codes and most names are ASCII: widened as they are.
+        unsigned char hepsi = 0;
+        for (int k = 0; k < n; ++k) {
+            hepsi |= static_cast<unsigned char>(p[k]);
+            m_tampon[size_t(k)] = QChar(char16_t(static_cast<unsigned char>(p[k])));
+        }
+        if (hepsi < 0x80)
+            return QStringView(m_tampon.data(), n);
+        m_cozucu.resetState();
+        const QChar* son = m_cozucu.appendToBuffer(m_tampon.data(), QByteArrayView(p, n));
+        return QStringView(m_tampon.data(), son - m_tampon.data());
+    }
+    const char* utf8(int i, int& boy) const
+    {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+        boy = sqlite3_column_bytes(m_st, i);
+        return p ? p : "";
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
+    mutable std::vector<QChar> m_tampon;
+    mutable QStringDecoder m_cozucu{QStringDecoder::Utf8};
 };
 
 // Runs statements without parameters (';'-separated is not allowed: one each).

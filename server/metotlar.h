@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace pelsrv {
 
@@ -116,6 +117,9 @@ private:
     double cariBakiye(qint32 carino);
     pel::TableData stokListesi(const QString& kosul, const QVariantList& degerler, qint32 carino,
                                bool kampanyaAcik, bool kampanyaFiyatli, int sinir);
+    // The item rows of `nolar` in that order (the caller reads in one transaction).
+    pel::TableData stokDoldur(const std::vector<qint64>& nolar, qint32 carino, bool kampanyaAcik,
+                              bool kampanyaFiyatli);
     pel::TableData siparisSatirlari(const QString& kosul, const QVariantList& degerler);
     pel::TableData cariListesi(const Arayan& a, const QString& kosul, const QVariantList& degerler);
 

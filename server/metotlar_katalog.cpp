@@ -2,6 +2,7 @@
 #include "metotyardim.h"
 
 #include "medya.h"
+#include "stokarama.h"
 
 namespace pelsrv {
 
@@ -9,9 +10,53 @@ using namespace metot;
 
 // ------------------------------------------------------------ stock lists
 
+namespace {
+
+// One read of the store for a whole answer, unless a transaction is open.
+class OkumaIslemi {
+public:
+    explicit OkumaIslemi(sqlite3* db) : m_db(db), m_kendi(sqlite3_get_autocommit(db) != 0)
+    {
+        if (m_kendi && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw pel::Error(QStringLiteral("Veri deposu hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))),
+                             QStringLiteral("EDatabaseError"));
+    }
+    ~OkumaIslemi()
+    {
+        if (m_kendi && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    OkumaIslemi(const OkumaIslemi&) = delete;
+    OkumaIslemi& operator=(const OkumaIslemi&) = delete;
+
+private:
+    sqlite3* m_db;
+    bool m_kendi;
+};
+
+} // namespace
+
 pel::TableData Metotlar::stokListesi(const QString& kosul, const QVariantList& degerler,
                                      qint32 carino, bool kampanyaAcik, bool kampanyaFiyatli,
                                      int sinir)
+{
+    OkumaIslemi islem(m_m.ham());
+    std::vector<qint64> nolar;
+    {
+        Sorgu s(m_m, QStringLiteral("SELECT stokno FROM stoklar WHERE %1 ORDER BY stokno LIMIT %2")
+                         .arg(kosul)
+                         .arg(sinir));
+        for (const QVariant& v : degerler)
+            s.bagla(v);
+        s.calistir();
+        while (s.sonraki())
+            nolar.push_back(s.tamsayi(0));
+    }
+    return stokDoldur(nolar, carino, kampanyaAcik, kampanyaFiyatli);
+}
+
+pel::TableData Metotlar::stokDoldur(const std::vector<qint64>& nolar, qint32 carino,
+                                    bool kampanyaAcik, bool kampanyaFiyatli)
 {
     pel::TableData t = yeniTablo({
         {"STOK_STOKNO", I}, {"DURUM", I}, {"BARKOD", T, 50}, {"ADI", T, 100}, {"OEM1", T, 50},
@@ -31,38 +76,64 @@ pel::TableData Metotlar::stokListesi(const QString& kosul, const QVariantList& d
             for (int i = 0; i < 4; ++i)
                 r[i] = c.sayi(i);
     }
-    Sorgu s(m_m, QStringLiteral(
-                     "SELECT stokno, durum, barkod, adi, oem1, oem2, oem3, oem4, oemno, finishkod, "
-                     "ureticikodu, barkodno, digeradi, birim, anagrup, ozelkod, marka, model, dpkod, "
-                     "pkod, resim IS NOT NULL, kalan, alinansiparis, verilensiparis, kdv, listefiyat, "
-                     "kampfiyat, kampanya, yeni FROM stoklar WHERE %1 ORDER BY stokno LIMIT %2")
-                     .arg(kosul)
-                     .arg(sinir));
-    for (const QVariant& v : degerler)
-        s.bagla(v);
-    s.calistir();
-    while (s.sonraki()) {
-        Satir satir(t);
-        for (int i = 0; i < 20; ++i) {
-            if (i <= 1)
-                satir << s.tamsayi(i);
-            else
-                satir << s.metin(i);
-        }
+    // The customer's rates and their text, without and with a campaign.
+    const double oranlar[2][4] = {{r[0], r[1], r[2], r[3]}, {r[0], 0, 0, 0}};
+    const QString yazilar[2] = {indirimYazisi(r[0], r[1], r[2], r[3]), indirimYazisi(r[0], 0, 0, 0)};
+
+    HamSorgu s(m_m, "SELECT stokno, durum, barkod, adi, oem1, oem2, oem3, oem4, oemno, finishkod, "
+                    "ureticikodu, barkodno, digeradi, birim, anagrup, ozelkod, marka, model, dpkod, "
+                    "pkod, resim IS NOT NULL, kalan, alinansiparis, verilensiparis, kdv, listefiyat, "
+                    "kampfiyat, kampanya, yeni FROM stoklar WHERE stokno = ?1");
+    const int n = int(nolar.size());
+    t.appendRows(n);
+    const auto sayi = [&t](int satir, int kolon, double v) {
+        if (std::isfinite(v))
+            t.setReal(satir, kolon, v);
+        else
+            t.setNull(satir, kolon);
+    };
+    std::vector<qint64> bulunan;
+    bulunan.reserve(nolar.size());
+    int satir = 0;
+    for (const qint64 no : nolar) {
+        s.sifirla();
+        s.bagla(1, no);
+        if (!s.sonraki())
+            continue;
+        bulunan.push_back(no);
+        t.setInt(satir, 0, s.tamsayi(0));
+        t.setInt(satir, 1, s.tamsayi(1));
+        for (int i = 2; i < 20; ++i)
+            t.setText(satir, i, s.metin(i));
         const double liste = s.sayi(25);
         const bool kamp = kampanyaAcik && s.tamsayi(27) != 0;
         const double kampFiyat = kamp ? s.sayi(26) : 0.0;
         const double kdv = s.sayi(24);
         const double fiyat = kamp ? kampFiyat : liste;
-        const double oran[4] = {r[0], kamp ? 0 : r[1], kamp ? 0 : r[2], kamp ? 0 : r[3]};
+        const double* oran = oranlar[kamp ? 1 : 0];
         const double net = yuvarla2(iskontoUygula(fiyat, oran[0], oran[1], oran[2], oran[3]));
-        satir << s.tamsayi(20) << s.sayi(21) << s.sayi(22) << s.sayi(23) << kdv << liste
-              << kampFiyat << (kampanyaFiyatli ? kampFiyat : fiyat) << liste << net
-              << yuvarla2(net * (1 + kdv / 100.0)) << oran[0] << oran[1] << oran[2] << oran[3]
-              << indirimYazisi(oran[0], oran[1], oran[2], oran[3])
-              << (fiyat > 0 ? yuvarla2(100.0 * (1 - net / fiyat)) : 0.0) << s.tamsayi(28)
-              << (kamp ? 1 : 0);
+        t.setInt(satir, 20, s.tamsayi(20));
+        sayi(satir, 21, s.sayi(21));
+        sayi(satir, 22, s.sayi(22));
+        sayi(satir, 23, s.sayi(23));
+        sayi(satir, 24, kdv);
+        sayi(satir, 25, liste);
+        sayi(satir, 26, kampFiyat);
+        sayi(satir, 27, kampanyaFiyatli ? kampFiyat : fiyat);
+        sayi(satir, 28, liste);
+        sayi(satir, 29, net);
+        sayi(satir, 30, yuvarla2(net * (1 + kdv / 100.0)));
+        for (int i = 0; i < 4; ++i)
+            sayi(satir, 31 + i, oran[i]);
+        t.setText(satir, 35, yazilar[kamp ? 1 : 0]);
+        sayi(satir, 36, fiyat > 0 ? yuvarla2(100.0 * (1 - net / fiyat)) : 0.0);
+        t.setInt(satir, 37, s.tamsayi(28));
+        t.setInt(satir, 38, kamp ? 1 : 0);
+        ++satir;
     }
+    // An item gone since the numbers were read: fill again without it.
+    if (satir < n)
+        return stokDoldur(bulunan, carino, kampanyaAcik, kampanyaFiyatli);
     return t;
 }
 
@@ -72,17 +143,8 @@ pel::TableData Metotlar::StokAraGetir(const QString& kod, const TSonucBilgisi& b
     const Arayan a = arayan(bilgi);
     const qint32 tip = a.kayitli ? a.tip : bilgi.MusteriTipi();
     const qint32 carino = a.kayitli && tip != 1 && tip != 2 ? a.carino : bilgi.CARINO();
-    QStringList kosullar;
-    QVariantList degerler;
-    for (const QString& k : kelimeler) {
-        kosullar << QStringLiteral("instr(katla, ?) > 0");
-        degerler << k;
-    }
-    if (kosullar.isEmpty())
-        return stokListesi(QStringLiteral("0"), {}, carino, tip != 4, false, m_m.aramaSiniri);
-    return stokListesi(QStringLiteral("stokno IN (SELECT stokno FROM stokara WHERE %1)")
-                           .arg(kosullar.join(QStringLiteral(" AND "))),
-                       degerler, carino, tip != 4, false, m_m.aramaSiniri);
+    OkumaIslemi islem(m_m.ham());
+    return stokDoldur(stokAra(m_m, kelimeler, m_m.aramaSiniri), carino, tip != 4, false);
 }
 
 pel::TableData Metotlar::YenilerVer2(qint32 carino)

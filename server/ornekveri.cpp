@@ -6,6 +6,8 @@
 #include "platform/datetime.h"
 #include "platform/error.h"
 
+#include <QScopeGuard>
+
 #include <QSqlQuery>
 
 #include <cmath>
@@ -529,8 +531,23 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
         }
     }
 
+    // The whole rebuild is one transaction: with a rollback journal the new
+    // pages are written once (a write-ahead log would hold them twice), and a
+    // larger cache keeps the index pages in memory. Both are undone after.
+    {
+        QSqlQuery q(m.db());
+        q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        q.exec(QStringLiteral("PRAGMA cache_size=-262144"));
+    }
+    const auto geriAl = qScopeGuard([&m] {
+        QSqlQuery q(m.db());
+        q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    });
     m.islem([&] {
         QSqlDatabase db = m.db();
+        // The search index is built in one pass once the items are in.
+        m.aramaDiziniBirak();
         for (const char* t : kSilinecekler)
             calistir(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         calistir(db, QStringLiteral("DELETE FROM sqlite_sequence"));
@@ -626,7 +643,8 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                 const double kalan = durum == 1 ? z.aralik(1, 250) : 0;
                 const double kdv = QString::fromUtf16(p.grup) == QStringLiteral("YAĞ") ? 20 : 18;
                 QVariant resimNo;
-                if (i % 9 == 0) {
+                // Every ninth of the first 20,000 items has a picture, every ninetieth beyond.
+                if (i % 9 == 0 && (i <= 20000 || i % 90 == 0)) {
                     resim.bagla(parcaResmi(adi, QString::fromUtf16(mk.adi), barkod, i));
                     resim.calistir();
                     resimNo = resim.sonId();
@@ -654,10 +672,9 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                                        finish + u' ' + uretici;
                 const QString aranan = katla(barkod + u' ' + adi + u' ' + kodlar + u' ' +
                                              QString(kodlar).remove(u' ') + u' ' + marka + u' ' + model);
+                // The store's triggers copy the folded text into stokara.
                 s.bagla(aranan);
                 s.calistir();
-                Sorgu ara(m, QStringLiteral("INSERT INTO stokara(stokno, katla) VALUES(?, ?)"));
-                ara.bagla(i).bagla(aranan).calistir();
                 stoklar << StokOzet{i, barkod, adi, kamp ? kampFiyat : liste, kdv, kamp};
             }
         }
@@ -911,6 +928,7 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                                  "sekmesine bakınız.</I> &bull; Tüm kampanyalar: <A HREF=\"https://www.pelmora.com.tr/kampanyalar\">"
                                  "www.pelmora.com.tr/kampanyalar</A>"));
         m.ayarYaz(QStringLiteral("demo_stok_adedi"), QString::number(stokAdedi));
+        m.aramaDiziniKur();
     });
 
     for (const CihazKaydi& k : demoCihazlari())

@@ -7,6 +7,7 @@
 #include "ornekveri.h"
 #include "oturumlar.h"
 #include "sifre.h"
+#include "sikistirma.h"
 
 #include "platform/error.h"
 #include "remote/wire/wire.h"
@@ -302,8 +303,13 @@ struct PelmoraSunucu::Ic {
                 istek.adres = r.adres;
                 istek.baslik = [&r](const char* ad) { return r.baslik(ad); };
                 const Cevap c = uygulamaCagrisi(istek);
-                HttpYaniti y = json(c.durum, c.govde);
+                const QByteArray kabul = r.baslik("Accept-Encoding");
+                const auto z = yanitSikistir(std::string_view(kabul.constData(), size_t(kabul.size())), c.govde);
+                HttpYaniti y = json(c.durum, z ? *z : c.govde);
                 y.basliklar = c.basliklar;
+                y.basliklar.emplace_back("Vary", "Accept-Encoding");
+                if (z)
+                    y.basliklar.emplace_back("Content-Encoding", "gzip");
                 return y;
             }
         }

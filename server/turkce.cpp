@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <charconv>
+#include <cmath>
+
 namespace pelsrv {
 
 QString katla(QStringView metin)
@@ -69,9 +72,63 @@ double iskontoUygula(double brut, double r1, double r2, double r3, double r4)
     return n;
 }
 
+namespace {
+
+// The value's 15 significant digits as an integer of cents, half away from
+// zero; the digits come from to_chars as in the shared rounding.
+double kurusOndalik(double a)
+{
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    // "d.dddddddddddddde[+-]xx"
+    qint64 rakamlar = 0;
+    const char* p = buf;
+    for (; p != r.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            rakamlar = rakamlar * 10 + (*p - '0');
+    int us = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, us);
+    // rakamlar * 10^(us - 14) euros = rakamlar * 10^(us - 12) cents.
+    const int kaydir = us - 12;
+    if (kaydir >= 0) {
+        for (int i = 0; i < kaydir; ++i)
+            rakamlar *= 10;
+        return double(rakamlar);
+    }
+    if (kaydir < -15)
+        return 0.0;
+    qint64 bolen = 1;
+    for (int i = 0; i < -kaydir; ++i)
+        bolen *= 10;
+    qint64 kurus = rakamlar / bolen;
+    if ((rakamlar % bolen) * 2 >= bolen)
+        ++kurus;
+    return double(kurus);
+}
+
+} // namespace
+
 double yuvarla2(double x)
 {
-    return pel::roundHalfAway(x, 2);
+    if (!std::isfinite(x))
+        return x;
+    const double a = std::fabs(x);
+    // Cents stay exact integers below 2^53; beyond, the shared rounding.
+    if (a >= 1e12)
+        return pel::roundHalfAway(x, 2);
+    const double y = a * 100.0;
+    const double alt = std::floor(y);
+    const double kesir = y - alt;
+    double kurus;
+    // Away from a half cent the 15-digit form rounds the same way as the
+    // value; near one its digits decide.
+    if (std::fabs(kesir - 0.5) > y * 1e-13 + 1e-12)
+        kurus = kesir > 0.5 ? alt + 1.0 : alt;
+    else
+        kurus = kurusOndalik(a);
+    // Correctly rounded division: the same double as reading "kurus/100".
+    const double r = kurus / 100.0;
+    return x < 0 && r != 0.0 ? -r : r;
 }
 
 } // namespace pelsrv

@@ -1,48 +1,93 @@
-// StokAraGetir over HTTP on the 20,000-item demo store: throughput and
-// p50/p99 latency at 1 and 16 connections.
+// StokAraGetir over HTTP on demo stores of 20,000, 100,000 and 500,000
+// items: throughput and p50/p99 latency at 1 and 16 connections.
+//
+// Two sets of search texts: "genel", words such as "FREN BALATASI ON" whose
+// answers grow with the catalogue (360 rows at 20,000 items, 9,600 at
+// 500,000); and "kod", barcodes, finish codes, OEM numbers and maker codes of
+// single items plus texts found nowhere, whose answers stay a few rows at any
+// size. The general set also runs with gzip asked for (the client inflates).
+//
+// The stores are seeded once into PELMORA_BENCH_MAGAZALAR (default: the
+// folder "bench-magazalar" next to this program) and reused by later runs.
 
+#include "server/magaza.h"
 #include "server/sunucu.h"
 
 #include "remote/baglantiu.h"
 #include "remote/wire/wire.h"
 
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
 
 struct Ortam {
-    QTemporaryDir dizin;
     std::unique_ptr<pelsrv::PelmoraSunucu> sunucu;
     QByteArray kimlik;
+    QStringList kodlar;
 };
 
-Ortam& ortam()
+QString magazaDizini()
 {
-    static Ortam o = [] {
-        Ortam e;
-        pelsrv::SunucuAyarlari a;
-        a.veriDosyasi = e.dizin.filePath(QStringLiteral("bench.db"));
-        a.ornekStokAdedi = 20000;
-        a.webPort = -1;
-        e.sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
-        e.sunucu->baslat();
-        TSonucBilgisi k;
-        k.SetBILGISAYARID(QStringLiteral("DEMO-MUSTERI"));
-        k.SetCARINO(1);
-        k.SetMusteriTipi(0);
-        e.kimlik = pel::wire::marshal(k);
-        return e;
-    }();
-    return o;
+    const QString d = qEnvironmentVariable("PELMORA_BENCH_MAGAZALAR");
+    return d.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/bench-magazalar") : d;
+}
+
+// One running server at a time: the one of the asked store size.
+std::mutex g_kilit;
+int g_adet = 0;
+Ortam g_ortam;
+
+Ortam& ortam(int adet)
+{
+    std::lock_guard<std::mutex> kilit(g_kilit);
+    if (g_adet == adet)
+        return g_ortam;
+    if (g_ortam.sunucu)
+        g_ortam.sunucu->durdur();
+    g_ortam.sunucu.reset();
+    QDir().mkpath(magazaDizini());
+    pelsrv::SunucuAyarlari a;
+    a.veriDosyasi = magazaDizini() + QStringLiteral("/magaza-%1.db").arg(adet);
+    a.ornekStokAdedi = adet;
+    a.webPort = -1;
+    const bool yeni = !QFileInfo::exists(a.veriDosyasi);
+    QElapsedTimer t;
+    t.start();
+    g_ortam.sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
+    g_ortam.sunucu->baslat();
+    if (yeni)
+        std::fprintf(stderr, "%d stokluk mağaza kuruldu: %lld ms\n", adet, qint64(t.elapsed()));
+    TSonucBilgisi k;
+    k.SetBILGISAYARID(QStringLiteral("DEMO-MUSTERI"));
+    k.SetCARINO(1);
+    k.SetMusteriTipi(0);
+    g_ortam.kimlik = pel::wire::marshal(k);
+    g_ortam.kodlar.clear();
+    {
+        QSqlQuery q(g_ortam.sunucu->magaza().db());
+        q.exec(QStringLiteral("SELECT barkod, finishkod, oem1, ureticikodu FROM stoklar "
+                              "WHERE stokno % 499 = 0 AND stokno <= 20000 ORDER BY stokno"));
+        while (q.next())
+            g_ortam.kodlar << q.value(q.at() % 4).toString();
+        g_ortam.kodlar << QStringLiteral("QXZQXZ") << QStringLiteral("ZZQQ 9") << QStringLiteral("8690999");
+    }
+    g_adet = adet;
+    return g_ortam;
 }
 
 const char* const kArananlar[] = {
@@ -52,31 +97,53 @@ const char* const kArananlar[] = {
 
 void StokAraGetir(benchmark::State& state)
 {
-    Ortam& o = ortam();
-    pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), o.sunucu->port());
+    const int adet = int(state.range(0));
+    const bool kod = state.range(1) != 0;
+    const bool gzip = state.range(2) != 0;
+    Ortam& o = ortam(adet);
+    httplib::Client c("127.0.0.1", o.sunucu->port());
+    c.set_keep_alive(true);
+    c.set_tcp_nodelay(true);
+    c.set_read_timeout(120);
+    httplib::Headers basliklar;
+    if (gzip)
+        basliklar.emplace("Accept-Encoding", "gzip");
     {
-        c.kimlikBilgisi(QStringLiteral("MUSTERI"), QStringLiteral("1234"));
+        // signed in as the demo customer: every call carries the session
         pel::wire::ListBuilder p;
         p.add(QStringLiteral("DEMO-MUSTERI"));
-        c.cagir(QStringLiteral("BuyukGetir"), p.parametersBody());
+        const QByteArray g = p.parametersBody();
+        httplib::Headers kimlik{{"Authorization", "Basic " + QByteArray("MUSTERI:1234").toBase64().toStdString()}};
+        const auto r = c.Post("/datasnap/rest/TServerMethods1/%22BuyukGetir%22", kimlik, g.constData(), size_t(g.size()),
+                              "application/json; charset=utf-8");
+        if (!r || !r->has_header("Pragma")) {
+            state.SkipWithError("oturum açılamadı");
+            return;
+        }
+        basliklar.emplace("Pragma", r->get_header_value("Pragma"));
     }
     std::vector<double> sureler;
     sureler.reserve(100000);
     size_t i = size_t(state.thread_index()) * 3;
-    qint64 satirlar = 0;
+    qint64 baytlar = 0;
     for (auto _ : state) {
         pel::wire::ListBuilder p;
-        p.add(QString::fromLatin1(kArananlar[i++ % std::size(kArananlar)]));
+        if (kod)
+            p.add(o.kodlar[qsizetype(i++ % size_t(o.kodlar.size()))]);
+        else
+            p.add(QString::fromLatin1(kArananlar[i++ % std::size(kArananlar)]));
         p.addJson(o.kimlik);
+        const QByteArray govde = p.parametersBody();
         const auto t0 = std::chrono::steady_clock::now();
-        const pelsrv::Cevap r = c.cagir(QStringLiteral("StokAraGetir"), p.parametersBody());
+        const auto r = c.Post("/datasnap/rest/TServerMethods1/%22StokAraGetir%22", basliklar, govde.constData(),
+                              size_t(govde.size()), "application/json; charset=utf-8");
         const auto t1 = std::chrono::steady_clock::now();
-        if (r.durum != 200) {
+        if (!r || r->status != 200 || (gzip && r->body.size() > 4096 && !r->has_header("Content-Encoding"))) {
             state.SkipWithError("StokAraGetir başarısız");
             break;
         }
         sureler.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        satirlar += r.govde.size();
+        baytlar += qint64(r->body.size());
     }
     if (!sureler.empty()) {
         std::sort(sureler.begin(), sureler.end());
@@ -85,10 +152,24 @@ void StokAraGetir(benchmark::State& state)
         state.counters["p99_ms"] = benchmark::Counter(yuzde(0.99), benchmark::Counter::kAvgThreads);
     }
     state.counters["aramalar/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(satirlar);
+    state.SetBytesProcessed(baytlar);
 }
 
-BENCHMARK(StokAraGetir)->Threads(1)->Threads(16)->UseRealTime()->MinTime(3.0);
+BENCHMARK(StokAraGetir)
+    ->ArgNames({"stok", "kod", "gzip"})
+    ->Args({20000, 0, 0})
+    ->Args({20000, 0, 1})
+    ->Args({20000, 1, 0})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 0, 1})
+    ->Args({100000, 1, 0})
+    ->Args({500000, 0, 0})
+    ->Args({500000, 0, 1})
+    ->Args({500000, 1, 0})
+    ->Threads(1)
+    ->Threads(16)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 } // namespace
 
@@ -98,9 +179,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    ortam();
     benchmark::RunSpecifiedBenchmarks();
-    ortam().sunucu->durdur();
+    if (g_ortam.sunucu)
+        g_ortam.sunucu->durdur();
+    g_ortam.sunucu.reset();
     benchmark::Shutdown();
     return 0;
 }

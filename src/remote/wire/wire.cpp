@@ -212,6 +212,21 @@ void putDigits(char*& o, int v, int n)
     o += n;
 }
 
+// Civil date of a count of days since 1970-01-01 (proleptic Gregorian, year
+// 0 being 1 BC).
+void takvimGunu(qint64 gun, qint64& yil, int& ay, int& gunu)
+{
+    const qint64 z = gun + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    gunu = int(doy - (153 * mp + 2) / 5 + 1);
+    ay = int(mp < 10 ? mp + 3 : mp - 9);
+    yil = yoe + era * 400 + (ay <= 2 ? 1 : 0);
+}
+
 // A day count as "YYYY-MM-DD", "HH:MM:SS.zzz" or both joined by "T",
 // counted the way fromDayCount counts (the fraction forward from midnight).
 void writeDateTime(Writer& w, double days, FieldType type)
@@ -221,22 +236,26 @@ void writeDateTime(Writer& w, double days, FieldType type)
                          kVeriHatasi);
     const double whole = std::trunc(days);
     qint64 ms = qint64(std::llround(std::fabs(days - whole) * 86400000.0));
-    QDate d = kEpoch.addDays(qint64(whole));
+    // 1899-12-30 is day -25569 of 1970-01-01.
+    qint64 gun = qint64(whole) - 25569;
     if (ms >= 86400000) {
         ms -= 86400000;
-        d = d.addDays(1);
+        ++gun;
     }
     char buf[32];
     char* o = buf;
     *o++ = '"';
     if (type != FieldType::Time) {
-        if (d.year() < 0 || d.year() > 9999)
-            throw pel::Error(QStringLiteral("%1 yılı yazılamaz").arg(d.year()), kVeriHatasi);
-        putDigits(o, d.year(), 4);
+        qint64 yil;
+        int ay, gunu;
+        takvimGunu(gun, yil, ay, gunu);
+        if (yil < 1 || yil > 9999)
+            throw pel::Error(QStringLiteral("%1 yılı yazılamaz").arg(yil < 1 ? yil - 1 : yil), kVeriHatasi);
+        putDigits(o, int(yil), 4);
         *o++ = '-';
-        putDigits(o, d.month(), 2);
+        putDigits(o, ay, 2);
         *o++ = '-';
-        putDigits(o, d.day(), 2);
+        putDigits(o, gunu, 2);
     }
     if (type != FieldType::Date) {
         if (type != FieldType::Time)
@@ -253,10 +272,51 @@ void writeDateTime(Writer& w, double days, FieldType type)
     w.out().append(buf, o - buf);
 }
 
+// Bytes a table's encoding takes, near enough to size the output once.
+qsizetype tabloBoyu(const pel::TableData& t)
+{
+    const qsizetype satir = t.rowCount();
+    qsizetype n = 64;
+    for (int c = 0; c < t.fieldCount(); ++c) {
+        const FieldDef& f = t.field(c);
+        n += 2 * f.name.size() + 64 + satir;
+        switch (f.type) {
+        case FieldType::Boolean:
+        case FieldType::Int16:
+        case FieldType::Int32:
+        case FieldType::Int64:
+            n += satir * 8;
+            break;
+        case FieldType::Double:
+        case FieldType::Currency:
+        case FieldType::BCD:
+            n += satir * 12;
+            break;
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+        case FieldType::TimeStamp:
+            n += satir * 26;
+            break;
+        case FieldType::Blob:
+        case FieldType::BinaryBlob:
+            for (int r = 0; r < satir; ++r)
+                n += 4 + (t.isNull(r, c) ? 0 : t.bytesAt(r, c).size() * 4 / 3);
+            break;
+        default:
+            // Turkish letters take two bytes.
+            for (int r = 0; r < satir; ++r)
+                n += 3 + (t.isNull(r, c) ? 0 : t.textAt(r, c).size() * 9 / 8);
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 void writeTable(Writer& w, const pel::TableData& t)
 {
+    w.out().reserve(w.out().size() + tabloBoyu(t));
     w.raw("{\"table\":[");
     for (int c = 0; c < t.fieldCount(); ++c) {
         const FieldDef& f = t.field(c);

@@ -1,0 +1,47 @@
+#pragma once
+// Stock search over the folded search texts (table stokara): an item is
+// found when every word occurs anywhere in its folded text. Words of three
+// letters or more go through the trigram index (stokara_dizin); shorter
+// words filter its hits. A search made only of short words scans the folded
+// texts, kept in memory and reloaded when the stored texts change.
+
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace pelsrv {
+
+class Magaza;
+
+// The folded texts of every item in item-number order, as one UTF-8 block.
+class AramaBellegi {
+public:
+    struct Metinler {
+        qint64 surum = -1;
+        std::vector<qint64> no;
+        std::vector<uint32_t> bas; // start of each text in `metin`; one more at the end
+        std::string metin;
+    };
+    // The texts as of the store's current search version.
+    std::shared_ptr<const Metinler> metinler(sqlite3* db);
+
+private:
+    std::mutex m_kilit;
+    std::shared_ptr<const Metinler> m_metinler;
+};
+
+// Item numbers of the items holding every word, ascending, at most `sinir`.
+// `kelimeler` are already folded (katla) and split on blanks.
+std::vector<qint64> stokAra(Magaza& m, const QStringList& kelimeler, int sinir);
+
+// The same answer by scanning every folded text with instr (the way before
+// the index; kept to check the index against).
+std::vector<qint64> stokAraTarayarak(Magaza& m, const QStringList& kelimeler, int sinir);
+
+} // namespace pelsrv
