@@ -4,7 +4,7 @@ PELMORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-image-formats-plugins
   qt6-translations-l10n
-  libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev libminizip-dev python3-openpyxl
   libbenchmark-dev libsimdjson-dev
   clang libclang-rt-14-dev g++-mingw-w64-x86-64
   unzip xvfb xauth poppler-utils
