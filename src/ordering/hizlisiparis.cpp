@@ -30,7 +30,7 @@ namespace {
 // Lines per background search and searches under way at once: the window
 // gets each batch's verdicts while the next ones run.
 constexpr int kParti = 4;
-constexpr int kEsZamanli = 3;
+constexpr int kEsZamanli = 4;
 // Shorter codes would list a large part of the store.
 constexpr int kEnKisaKod = 3;
 
@@ -477,15 +477,16 @@ void Thizlisiparis::partiBaslat()
                 return out;
             }
             TServerMethods1Client c(bag->DBXConnection());
-            // The items whose codes are `kod`: searched as written, then
-            // without blanks and signs ("1K0-615-301-A").
+            // The items whose codes are `kod`: searched by the folded code (one
+            // word, the cheapest search: "1K0615301A" for "1k0-615 301 a"),
+            // then as written ("04465-12345" keeps its sign in the store).
             const auto bul = [&](const QString& kod, QList<TAday>& adaylar) {
-                const QString yazilan = kod.simplified();
-                pel::TableData t = c.StokAraGetir(yazilan, std::make_unique<TSonucBilgisi>(kimlik));
-                QList<int> satirlar = HizliEslesenler(t, kod);
                 const QString katli = pel::foldCode(kod);
-                if (satirlar.isEmpty() && katli != yazilan) {
-                    t = c.StokAraGetir(katli, std::make_unique<TSonucBilgisi>(kimlik));
+                pel::TableData t = c.StokAraGetir(katli, std::make_unique<TSonucBilgisi>(kimlik));
+                QList<int> satirlar = HizliEslesenler(t, kod);
+                const QString yazilan = kod.simplified();
+                if (satirlar.isEmpty() && yazilan.compare(katli, Qt::CaseInsensitive) != 0) {
+                    t = c.StokAraGetir(yazilan, std::make_unique<TSonucBilgisi>(kimlik));
                     satirlar = HizliEslesenler(t, kod);
                 }
                 for (int r : satirlar)
