@@ -162,8 +162,13 @@ QList<THizliGirdi> HizliTablodanOku(const QList<QStringList>& satirlar, const QL
     bool ilk = baslikSatiri < 0;
     for (int i = baslikSatiri + 1; i < satirlar.size(); ++i) {
         QStringList hucreler = satirlar[i];
-        if (baslikSatiri >= 0)
+        if (baslikSatiri >= 0) {
+            // Under a header, a row without a code is a total or a note (our
+            // export ends with its footer of sums).
+            if (hucreler.value(kodSutunu).trimmed().isEmpty())
+                continue;
             hucreler = QStringList{hucreler.value(kodSutunu), hucreler.value(adetSutunu)};
+        }
         while (!hucreler.isEmpty() && hucreler.last().trimmed().isEmpty())
             hucreler.removeLast();
         if (hucreler.isEmpty())

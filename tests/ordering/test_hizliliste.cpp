@@ -3,14 +3,23 @@
 // export and on one written by openpyxl.
 
 #include "ordering/hizliliste.h"
+#include "ordering/hizlisiparis.h"
 #include "ordering/xlsxoku.h"
 #include "platform/grid/gridview.h"
 #include "platform/localtable.h"
+#include "platform/seams.h"
 #include "platform/tabledata.h"
 #include "platform/turkishtext.h"
+#include "remote/baglanti.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -244,6 +253,98 @@ private Q_SLOTS:
         QCOMPARE(yazi(g), (QStringList{QStringLiteral("2|ŞAFT-İ 100|3"), "3|8690000000017|2", "4|1K0 615 301 A|1",
                                        QStringLiteral("6|YAĞ FİLTRESİ|4"), "7|INLINE-1|5",
                                        QStringLiteral("8|PAYLAŞILAN|6"), QStringLiteral("9|paylaşılan|1")}));
+    }
+
+    // The window without a server: a file through the open dialog, typed and
+    // scanned codes, refused quantities, Delete, and its own Excel export read back.
+    void windowListFromFilesAndKeys()
+    {
+        QLocale::setDefault(QLocale::c());
+        QTemporaryDir dizin;
+        const QString csv = dizin.filePath(QStringLiteral("liste.csv"));
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(pel::toCp1254(QStringLiteral("Kod;Adet\r\nŞAFT-1;2\r\nşaft 1;3\r\nDEF-9 9\r\n")));
+        }
+        const QString bozuk = dizin.filePath(QStringLiteral("bozuk.xlsx"));
+        {
+            QFile f(bozuk);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("PK\x03\x04");
+        }
+        const QString disari = dizin.filePath(QStringLiteral("disari.xlsx"));
+        QString secilecek;
+        QStringList mesajlar;
+        pel::setModalHook([&](QDialog& d) {
+            if (auto* fd = qobject_cast<QFileDialog*>(&d)) {
+                fd->selectFile(secilecek);
+                return int(QDialog::Accepted);
+            }
+            if (auto* l = d.findChild<QLabel*>(QStringLiteral("mesaj")))
+                mesajlar << l->text();
+            else if (auto* m = qobject_cast<QMessageBox*>(&d))
+                mesajlar << m->text().section(u'\n', 0, 0);
+            return 1;
+        });
+        TBaglanti bag;
+        Thizlisiparis w(nullptr, bag, TSonucBilgisi());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto liste = [&] {
+            QStringList out;
+            for (const Thizlisiparis::TSatir& s : w.Satirlar())
+                out << QStringLiteral("%1|%2|%3|%4").arg(s.satirNo).arg(s.kod).arg(s.miktar).arg(s.birlesme);
+            return out;
+        };
+
+        secilecek = csv;
+        QTest::mouseClick(w.DosyaTus, Qt::LeftButton);
+        QCOMPARE(liste(), (QStringList{QStringLiteral("2|ŞAFT-1|5|Tekrar eden kod birleştirildi (satır 3)."),
+                                       "4|DEF-9|9|"}));
+        secilecek = bozuk;
+        QTest::mouseClick(w.DosyaTus, Qt::LeftButton);
+        QCOMPARE(mesajlar, QStringList{QStringLiteral("Excel dosyası açılamadı: bozuk.xlsx")});
+        QCOMPARE(w.Satirlar().size(), size_t(2));
+
+        // Typed with a quantity that is no whole number: refused, nothing added.
+        mesajlar.clear();
+        w.kodKutusu->setFocus();
+        QTest::keyClicks(w.kodKutusu, "XYZ-7");
+        QTest::keyClicks(w.adetKutusu, "2,5");
+        QTest::keyClick(w.adetKutusu, Qt::Key_Return);
+        QCOMPARE(mesajlar, QStringList{QStringLiteral("Adet 1 ile 10000 arasında bir tam sayı olmalıdır !")});
+        QCOMPARE(w.Satirlar().size(), size_t(2));
+        w.adetKutusu->clear();
+        QTest::keyClicks(w.adetKutusu, "4");
+        QTest::keyClick(w.adetKutusu, Qt::Key_Return);
+        // A scanner: the code and Enter adds one.
+        QTest::keyClicks(w.kodKutusu, "def-9");
+        QTest::keyClick(w.kodKutusu, Qt::Key_Return);
+        QCOMPARE(liste(), (QStringList{QStringLiteral("2|ŞAFT-1|5|Tekrar eden kod birleştirildi (satır 3)."),
+                                       "4|DEF-9|10|Tekrar eden kod birleştirildi (satır 6).", "5|XYZ-7|4|"}));
+        QVERIFY(w.kodKutusu->text().isEmpty() && w.adetKutusu->text().isEmpty());
+
+        // Nothing checked yet: nothing is sent.
+        mesajlar.clear();
+        QTest::mouseClick(w.SepeteTus, Qt::LeftButton);
+        QCOMPARE(mesajlar, QStringList{QStringLiteral("Önce listeyi kontrol ediniz.")});
+
+        // Delete on the focused line.
+        w.cxGrid1->focusTableRow(0);
+        w.cxGrid1->tableView()->setFocus();
+        QTest::keyClick(w.cxGrid1->tableView(), Qt::Key_Delete);
+        QCOMPARE(w.Satirlar().size(), size_t(2));
+        QCOMPARE(w.Satirlar()[0].kod, QStringLiteral("DEF-9"));
+
+        // "Excel Kaydet" and back: the same codes and quantities.
+        secilecek = disari;
+        QTest::mouseClick(w.ExcelTus, Qt::LeftButton);
+        QList<THizliGirdi> g;
+        QString hata;
+        QVERIFY2(HizliDosyaOku(disari, g, hata, QLocale::c()), qPrintable(hata));
+        QCOMPARE(yazi(g), (QStringList{"2|DEF-9|10", "3|XYZ-7|4"}));
+        pel::setModalHook({});
     }
 };
 
