@@ -329,11 +329,8 @@ void Thizlisiparis::SatirlariEkle(const QList<THizliGirdi>& girdiler)
             kodlar.insert(katli, int(m_satirlar.size()) - 1);
         odak = int(m_satirlar.size()) - 1;
     }
-    const int yeni = int(m_satirlar.size()) - onceki;
-    if (yeni > 0) {
-        const int ilk = liste.appendRows(yeni);
-        Q_UNUSED(ilk);
-    }
+    if (const int yeni = int(m_satirlar.size()) - onceki; yeni > 0)
+        liste.appendRows(yeni);
     for (int i = onceki; i < int(m_satirlar.size()); ++i)
         satirYaz(i);
     if (odak >= 0)
