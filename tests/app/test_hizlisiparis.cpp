@@ -7,6 +7,7 @@
 #include "media/acilisreklam.h"
 #include "ordering/hizliliste.h"
 #include "ordering/hizlisiparis.h"
+#include "ordering/stokayarinti.h"
 #include "platform/grid/gridview.h"
 #include "platform/numberformat.h"
 #include "platform/pagecontrol.h"
@@ -16,10 +17,16 @@
 #include "server/magaza.h"
 #include "server/sunucudestek.h"
 #include "signin/girisform.h"
+#include "remote/sahtesunucu.h"
+#include "support/gridtiklama.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -77,6 +84,30 @@ std::map<qint32, QString> sepetSatirlari(const pel::TableData& t)
                 .arg(deger(t, r, "INDIRIMORANI4").toDouble(), 0, 'f', 2);
     return out;
 }
+
+// A proxy in front of the reference server that keeps every request.
+struct KayitliVekil {
+    SahteSunucu sahte;
+    explicit KayitliVekil(int hedefPort)
+    {
+        sahte.setIsleyici([hedefPort](const SahteIstek& i) {
+            pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), hedefPort);
+            const pelsrv::Cevap r = i.yontem == "POST" ? c.post(QString::fromLatin1(i.yol), i.govde)
+                                                       : c.get(QString::fromLatin1(i.yol));
+            return SahteCevap{r.durum, r.govde};
+        });
+        sahte.baslat();
+    }
+    // The parameters of every SepetEkle2 call, as sent.
+    QList<QJsonArray> sepetEklemeleri() const
+    {
+        QList<QJsonArray> l;
+        for (const SahteIstek& i : sahte.metotIstekleri())
+            if (i.metot() == "SepetEkle2")
+                l << QJsonDocument::fromJson(i.govde).object().value(QStringLiteral("_parameters")).toArray();
+        return l;
+    }
+};
 
 QString satirYazisi(int miktar, double fiyat, const double (&ind)[4])
 {
@@ -385,6 +416,69 @@ private Q_SLOTS:
                  qPrintable(ozet));
         QVERIFY2(ozet.startsWith(QStringLiteral("29 satır, 27 bulundu, 2 bulunamadı, 27 sepete eklendi.")),
                  qPrintable(ozet));
+    }
+
+    // The stock dialog accepted unchanged with a typed quantity, and the quick
+    // order with that quantity, send the same SepetEkle2 call byte for byte;
+    // for an item at its list price and for a campaign item.
+    void sameCallAsTheStockDialog_data()
+    {
+        QTest::addColumn<int>("stokno");
+        QTest::newRow("list price") << 5;
+        QTest::newRow("campaign") << 13;
+    }
+    void sameCallAsTheStockDialog()
+    {
+        QFETCH(int, stokno);
+        auto f = mainWindow();
+        KayitliVekil vekil(server->sunucu().port());
+        f->bagc.SetParam(u"Port", QString::number(vekil.sahte.port()));
+        f->show();
+        sepetiBosalt(*f);
+        const QString barkod = test::barkod(stokno);
+
+        f->araedit->clear();
+        typeText(f->araedit, barkod);
+        QTest::keyClick(f->araedit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(f->araedit->isEnabled(), 20000);
+        QCOMPARE(f->stok.rowCount(), 1);
+        QCOMPARE(f->stok.value(0, f->stok.fieldIndex(u"K")).toInt(), stokno == 13 ? 1 : 0);
+        dialogHandler = [&](QDialog& d) {
+            auto* s = qobject_cast<Tstokayarinti*>(&d);
+            if (!s)
+                return 2;
+            d.show();
+            s->adet->setFocus();
+            QTest::keyClick(s->adet, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(s->adet, "3");
+            QTest::keyClick(s->adet, Qt::Key_Return);
+            return d.result();
+        };
+        QVERIFY(gorunurSatir(f->cxGrid1, stokno) >= 0);
+        ciftTikla(f->cxGrid1);
+        QCOMPARE(vekil.sepetEklemeleri().size(), 1);
+        sepetiBosalt(*f);
+
+        dialogHandler = [&](QDialog& d) {
+            auto* w = qobject_cast<Thizlisiparis*>(&d);
+            if (!w)
+                return 2;
+            d.show();
+            QTest::mouseClick(w->KontrolTus, Qt::LeftButton);
+            bekle(*w);
+            QTest::mouseClick(w->SepeteTus, Qt::LeftButton);
+            return 2;
+        };
+        THizliGirdi g;
+        g.satirNo = 1;
+        g.kod = barkod;
+        g.miktar = 3;
+        f->HizliSiparisAc({g});
+        const QList<QJsonArray> cagrilar = vekil.sepetEklemeleri();
+        QCOMPARE(cagrilar.size(), 2);
+        QCOMPARE(QJsonDocument(cagrilar[1]).toJson(QJsonDocument::Compact),
+                 QJsonDocument(cagrilar[0]).toJson(QJsonDocument::Compact));
+        QCOMPARE(dialogs, (QStringList{QStringLiteral("Tstokayarinti"), QStringLiteral("Thizlisiparis")}));
     }
 
     // "Tekrar Sipariş Ver" on an earlier order: its lines, checked and
