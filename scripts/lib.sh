@@ -6,6 +6,7 @@ PELMORA_PACKAGES=(
   qt6-translations-l10n
   libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev libsqlite3-dev libboost-dev libssl-dev openssl
   libbenchmark-dev libsimdjson-dev libsodium-dev zlib1g-dev
+  libminizip-dev python3-openpyxl
   clang libclang-rt-14-dev g++-mingw-w64-x86-64
   unzip xvfb xauth poppler-utils fonts-dejavu-core fonts-dejavu-extra
 )

@@ -28,6 +28,7 @@ class Tbakiyesiparisler;
 class TMarqueeBitmap;
 class TMarqueeItem;
 class Tstokayarinti;
+struct THizliGirdi;
 
 namespace pel {
 class BusyIndicator;
@@ -132,6 +133,7 @@ public:
     QLabel* geneltoplaml = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+    QPushButton* HizliTus = nullptr; // "Hızlı Sipariş"
 
     // Previous-orders page.
     pel::LocalTable ONCEKILER;
@@ -210,6 +212,8 @@ public:
     void HepsiniSil1Click();
     void Button2Click();
     void Button1Click();
+    // "Hızlı Sipariş" with these lines on its list; the basket reloads after an add.
+    void HizliSiparisAc(const QList<THizliGirdi>& girdiler = {});
     // False when the order was not taken; `hata` then gets the server's own
     // text of a refusal (empty for a lost connection or a plain refusal).
     bool SiparisGonder(qint32 KN, qint32 kt, qint32 td, const QString& mesaj, QString* hata = nullptr);

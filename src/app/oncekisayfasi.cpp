@@ -113,7 +113,12 @@ void TForm1::S1Click()
     SiparisSatirlariGetir(f->sepet, siparisNo);
     SiparisDipGetir(f->asagi, siparisNo);
     f->SepetHesapla();
+    QList<THizliGirdi> tekrar;
+    f->TekrarSiparis = [&tekrar](const QList<THizliGirdi>& satirlar) { tekrar = satirlar; };
     pel::execModal(*f);
+    f.reset();
+    if (!tekrar.isEmpty())
+        HizliSiparisAc(tekrar);
 }
 
 void TForm1::SiparisSatirlariGetir(pel::LocalTable& liste, qint32 siparisNo)

@@ -1,6 +1,7 @@
 #include "sayfakurallari.h"
 
 #include "platform/localtable.h"
+#include "platform/turkishtext.h"
 #include "platform/numberformat.h"
 #include "platform/tabledata.h"
 #include "remote/proxim.h"
@@ -10,21 +11,7 @@ namespace sayfa {
 
 QChar TurkceHarfKatla(QChar c)
 {
-    switch (c.unicode()) {
-    case u'ğ': return u'g';
-    case u'ü': return u'u';
-    case u'ş': return u's';
-    case u'ö': return u'o';
-    case u'ç': return u'c';
-    case u'Ğ': return u'G';
-    case u'Ü': return u'U';
-    case u'Ş': return u'S';
-    case u'İ': return u'I';
-    case u'Ö': return u'O';
-    case u'Ç': return u'C';
-    case u'ı': return u'I';
-    default: return c;
-    }
+    return pel::foldTurkishLetter(c);
 }
 
 bool AramaYeterli(const QString& metin)

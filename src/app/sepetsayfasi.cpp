@@ -4,6 +4,7 @@
 #include "anaform.h"
 #include "sayfakurallari.h"
 
+#include "ordering/hizlisiparis.h"
 #include "ordering/onaysip.h"
 #include "ordering/stokayarinti.h"
 #include "platform/grid/gridview.h"
@@ -161,8 +162,11 @@ void TForm1::sepetSayfasiKur()
         lbluyarbakiye->setFont(f);
         lbluyarbakiye->setStyleSheet(QStringLiteral("color: red;"));
     }
+    HizliTus = new QPushButton(QStringLiteral("Hızlı Sipariş"), panelsec);
+    HizliTus->setObjectName(QStringLiteral("HizliTus"));
     secSatiri->addWidget(Button4);
     secSatiri->addWidget(Button5);
+    secSatiri->addWidget(HizliTus);
     secSatiri->addWidget(lbluyarbakiye, 1);
     sayfa->layout()->addWidget(panelsec);
     connect(Button4, &QPushButton::clicked, this, [this] { Korumali([this] { Button4Click(); }); });
@@ -218,6 +222,7 @@ void TForm1::sepetSayfasiKur()
     sayfa->layout()->addWidget(Panel4);
     connect(Button1, &QPushButton::clicked, this, [this] { Korumali([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { Korumali([this] { Button2Click(); }); });
+    connect(HizliTus, &QPushButton::clicked, this, [this] { Korumali([this] { HizliSiparisAc(); }); });
 
     connect(sPageControl1, &pel::PageControl::pageShown, this, [this](QWidget* p) {
         if (p == ssepet)
@@ -467,6 +472,14 @@ void TForm1::HepsiniSil1Click()
 void TForm1::Button2Click()
 {
     cxGrid2->saveExcelAs(this, BelgelerKlasoruAl());
+}
+
+void TForm1::HizliSiparisAc(const QList<THizliGirdi>& girdiler)
+{
+    auto w = std::make_unique<Thizlisiparis>(this, bagc, sbilgi);
+    w->SepetDegisti = [this] { SepetGetir(); };
+    w->SatirlariEkle(girdiler);
+    pel::execModal(*w);
 }
 
 void TForm1::Button1Click()

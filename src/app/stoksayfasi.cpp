@@ -283,12 +283,7 @@ void TForm1::ogeSepeteEkle(pel::GridView* grid, pel::LocalTable& liste, void (TF
 
 void TForm1::stokFiyatlariniDoldur(Tstokayarinti& d, const pel::LocalTable& liste)
 {
-    d.birimfiyat->setValue(liste.fieldValue(u"FIYAT").toDouble());
-    d.edindirim1->setValue(liste.fieldValue(u"IND1").toDouble());
-    d.edindirim2->setValue(liste.fieldValue(u"IND2").toDouble());
-    d.edindirim3->setValue(liste.fieldValue(u"IND3").toDouble());
-    d.edindirim4->setValue(liste.fieldValue(u"IND4").toDouble());
-    d.kdvlifiyat = liste.fieldValue(u"KDVDAHIL").toDouble();
+    d.KalemiDoldur(ListeKalemi(liste));
 }
 
 void TForm1::StokSepeteEkle(qint32 stokno)
@@ -298,14 +293,13 @@ void TForm1::StokSepeteEkle(qint32 stokno)
         return;
     const int k = stok.fieldValue(u"K").toInt();
     const QString indirimYazi = stok.fieldValue(u"INDIRIMYAZI").toString();
-    if (k >= 0) {
-        stokFiyatlariniDoldur(*d, stok);
-        if (k == 0) {
-            d->indirimoran->setText(QStringLiteral("İndirim: %") + indirimYazi);
-        } else {
-            d->Label2->setText(QStringLiteral("Kampanyalı Fiyat:"));
-            d->indirimoran->setText(QStringLiteral("Kampanyalı ") + indirimYazi);
-        }
+    // The quick order sends the same for a row accepted unchanged.
+    d->KalemiDoldur(AramaKalemi(stok));
+    if (k == 0) {
+        d->indirimoran->setText(QStringLiteral("İndirim: %") + indirimYazi);
+    } else if (k > 0) {
+        d->Label2->setText(QStringLiteral("Kampanyalı Fiyat:"));
+        d->indirimoran->setText(QStringLiteral("Kampanyalı ") + indirimYazi);
     }
     if (pel::execModal(*d) == 1) {
         const double miktar = d->Miktar();
@@ -343,10 +337,8 @@ void TForm1::SepeteEkle(pel::LocalTable& liste, double miktar, double fiyat, dou
     qint32 sonuc = 0;
     {
         TServerMethods1Client c(bagc.DBXConnection());
-        sonuc = c.SepetEkle2(std::move(kopya), sbilgi.CARINO(), liste.fieldValue(u"STOK_STOKNO").toInt(),
-                             liste.fieldValue(u"BARKOD").toString(), liste.fieldValue(u"ADI").toString(), miktar,
-                             qRound(liste.fieldValue(u"KDV").toDouble()), fiyat, r1, sbilgi.Sirano(),
-                             qRound(liste.fieldValue(u"K").toDouble()), r2, r3, r4);
+        sonuc = SepetEkle2Gonder(c, std::move(kopya), sbilgi.CARINO(), sbilgi.Sirano(), ListeKalemi(liste),
+                                 miktar, fiyat, {r1, r2, r3, r4});
     }
     if (sonuc == 1)
         SepetGetir();

@@ -105,6 +105,13 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner) : QDialog(owner)
     geneltoplaml = Panel1->geneltoplaml;
     connect(Button1, &QPushButton::clicked, this, &Tayrinti_siparis::Button1Click);
     connect(Button2, &QPushButton::clicked, this, [this] { Korumali([this] { Button2Click(); }); });
+    Button3 = new QPushButton(QStringLiteral("Tekrar Sipariş Ver"), Panel1);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setAutoDefault(false);
+    Button3->setMinimumSize(120, 40);
+    Button3->setVisible(false);
+    Panel1->Tuslar->insertWidget(2, Button3);
+    connect(Button3, &QPushButton::clicked, this, [this] { Korumali([this] { Button3Click(); }); });
 
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
@@ -147,4 +154,52 @@ void Tayrinti_siparis::Button1Click()
 void Tayrinti_siparis::Button2Click()
 {
     cxGrid2->saveExcelAs(this);
+}
+
+QList<THizliGirdi> Tayrinti_siparis::TekrarSiparisSatirlari() const
+{
+    QList<THizliGirdi> out;
+    const pel::TableData& t = sepet.data();
+    const auto metin = [&](int r, QStringView alan) {
+        const int c = t.fieldIndex(alan);
+        return c >= 0 ? t.textOf(r, c).trimmed() : QString();
+    };
+    const int miktar = t.fieldIndex(u"MIKTAR");
+    for (int r = 0; r < t.rowCount(); ++r) {
+        THizliGirdi g;
+        g.satirNo = r + 1;
+        for (const char16_t* alan : {u"BARKOD", u"FINISHKOD", u"OEMNO"}) {
+            g.kod = metin(r, alan);
+            if (!g.kod.isEmpty())
+                break;
+        }
+        const double m = miktar >= 0 ? t.numberAt(r, miktar) : 0;
+        g.miktar = int(m);
+        if (g.kod.isEmpty())
+            g.hata = QStringLiteral("Satırın kodu yok");
+        else if (m != double(g.miktar) || m < kHizliEnAzAdet || m > kHizliEnCokAdet)
+            g.hata = QStringLiteral("Adet %1 ile %2 arasında bir tam sayı olmalıdır !")
+                         .arg(kHizliEnAzAdet)
+                         .arg(kHizliEnCokAdet);
+        out << g;
+    }
+    return out;
+}
+
+void Tayrinti_siparis::Button3Click()
+{
+    if (!TekrarSiparis)
+        return;
+    const QList<THizliGirdi> satirlar = TekrarSiparisSatirlari();
+    if (satirlar.isEmpty())
+        return;
+    auto al = TekrarSiparis;
+    accept();
+    al(satirlar);
+}
+
+void Tayrinti_siparis::showEvent(QShowEvent* e)
+{
+    Button3->setVisible(bool(TekrarSiparis));
+    QDialog::showEvent(e);
 }

@@ -99,7 +99,7 @@ TSiparisDipPaneli::TSiparisDipPaneli(QWidget* parent) : QWidget(parent)
     (new QVBoxLayout(GroupBox1))->addWidget(_bizim);
     satir->addWidget(GroupBox1, 2);
 
-    auto* tuslar = new QVBoxLayout;
+    auto* tuslar = Tuslar = new QVBoxLayout;
     Button1 = new QPushButton(QStringLiteral("Kapat"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
@@ -109,7 +109,7 @@ TSiparisDipPaneli::TSiparisDipPaneli(QWidget* parent) : QWidget(parent)
         b->setMinimumSize(120, 40);
         tuslar->addWidget(b);
     }
-    tuslar->addStretch();
+    tuslar->addStretch(1);
     satir->addLayout(tuslar);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Tutar"), this);

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 class TSiparisDipAyrinti;
 
 namespace pel {
@@ -35,6 +36,7 @@ public:
     QPlainTextEdit* _bizim;
     QPushButton* Button1;    // "Kapat"
     QPushButton* Button2;    // "Excel Kaydet"
+    QVBoxLayout* Tuslar;     // the button column; windows may add their own
     QGroupBox* GroupBox2;    // "Tutar"
     QLabel *aratoplaml, *indiriml, *nettutarl, *vergil, *geneltoplaml;
 

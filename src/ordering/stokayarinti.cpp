@@ -225,6 +225,16 @@ void Tstokayarinti::FiyatDuzenlemeIzni(bool izin)
     GridPanel2->setVisible(izin);
 }
 
+void Tstokayarinti::KalemiDoldur(const TSepetKalemi& kalem)
+{
+    birimfiyat->setValue(kalem.fiyat);
+    edindirim1->setValue(kalem.ind[0]);
+    edindirim2->setValue(kalem.ind[1]);
+    edindirim3->setValue(kalem.ind[2]);
+    edindirim4->setValue(kalem.ind[3]);
+    kdvlifiyat = kalem.kdvdahil;
+}
+
 bool Tstokayarinti::IndirimVarmi() const
 {
     // Summed as money: 0.33 + 0.33 + 0.34 is exactly 1.

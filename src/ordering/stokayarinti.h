@@ -5,6 +5,7 @@
 // Result 1: add, 2: cancel. The dialog never calls the server.
 
 #include "media/asyncresim.h"
+#include "ordering/sepetkalemi.h"
 #include "platform/grid/widgets.h"
 
 #include <QDialog>
@@ -59,6 +60,8 @@ public:
     // Price and rate boxes editable and the discount grid shown, or all
     // read-only with the discount grid hidden.
     void FiyatDuzenlemeIzni(bool izin);
+    // Price, rates and VAT-inclusive price of an item as the window comes up.
+    void KalemiDoldur(const TSepetKalemi& kalem);
 
     bool IndirimVarmi() const;
     struct TIskonto {

@@ -5,7 +5,8 @@
 // BALATASI ÖN", of the basket with a 100-piece line and its totals at 1366
 // and 1100 pixels, of the Excel save dialog, of the order confirmation, of
 // the previous orders, the statement and the balances pages with the order
-// detail, invoice, collection and balances windows, and of the sales
+// detail, invoice, collection and balances windows, of the quick order with
+// found, ambiguous and unknown lines, and of the sales
 // representative desk (the customer selection, the date picker, a report
 // PDF, the reports window), against a reference server in this process.
 //   pelmora-ekran OUTDIR
@@ -18,6 +19,8 @@
 #include "documents/tarihsec.h"
 #include "media/acilisreklam.h"
 #include "ordering/bakiyesiparisler.h"
+#include "ordering/hizliliste.h"
+#include "ordering/hizlisiparis.h"
 #include "ordering/onaysip.h"
 #include "ordering/stokayarinti.h"
 #include "platform/grid/gridview.h"
@@ -30,6 +33,7 @@
 #include "remote/proxim.h"
 #include "salesrep/seccari.h"
 #include "remote/sunucuayarlari.h"
+#include "server/magaza.h"
 #include "server/sunucu.h"
 #include "signin/girisform.h"
 
@@ -43,6 +47,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +134,19 @@ int main(int argc, char** argv)
                 kaydet(&dlg, dosya);
                 return 2;
             }
+        if (auto* h = qobject_cast<Thizlisiparis*>(&dlg)) {
+            h->resize(1200, 640);
+            h->show();
+            QSignalSpy bitti(h, &Thizlisiparis::KontrolBitti);
+            h->KontrolTus->click();
+            if (!bitti.wait(30000))
+                hata = 8;
+            for (int i = 0; i < int(h->Satirlar().size()); ++i)
+                if (h->Satirlar()[size_t(i)].sonuc == Thizlisiparis::Sonuc::BirdenFazla)
+                    h->cxGrid1->focusTableRow(i);
+            kaydet(h, "hizli_siparis.png");
+            return 2;
+        }
         if (auto* t = qobject_cast<Ttarihsec*>(&dlg)) {
             t->show();
             kaydet(t, "tarih_sec.png");
@@ -215,6 +233,27 @@ int main(int argc, char** argv)
     QTest::qWait(300);
     ana.Button2Click(); // "Excel Kaydet": the save dialog
     ana.Button1Click();
+
+    // the quick order: found codes in several forms, one repeated, one code
+    // two items share, one unknown
+    {
+        QSqlDatabase db = sunucu.magaza().db();
+        for (int no : {1990, 1991}) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("UPDATE stoklar SET oem4 = '9911 222 333', katla = katla || ' 9911 222 333' "
+                                  "WHERE stokno = %1").arg(no));
+            q.exec(QStringLiteral("UPDATE stokara SET katla = katla || ' 9911 222 333' WHERE stokno = %1").arg(no));
+        }
+        QStringList satirlar;
+        const char* alanlar[] = {"BARKOD", "OEM1", "FINISHKOD", "URETICIKODU", "BARKOD"};
+        for (int r = 0; r < 5 && r < ana.stok.rowCount(); ++r) {
+            ana.stok.setCurrentRow(r);
+            satirlar << ana.stok.fieldValue(QString::fromLatin1(alanlar[r])).toString().toLower() +
+                            QStringLiteral("\t") + QString::number(r + 1);
+        }
+        satirlar << QStringLiteral("9911 222 333\t2") << QStringLiteral("YOKBOYLEKOD\t3") << satirlar.first();
+        ana.HizliSiparisAc(HizliListeOku(satirlar.join(u'\n')));
+    }
 
     // account history: the pages and the windows they open
     const auto yuklendi = [&](pel::GridView* grid) {

@@ -20,6 +20,7 @@
 #include "remote/utils.h"
 #include "server/magaza.h"
 #include "server/oturumlar.h"
+#include "server/kayitlivekil.h"
 #include "server/sunucudestek.h"
 #include "signin/girisform.h"
 #include "remote/sahtesunucu.h"
@@ -51,30 +52,7 @@ QJsonArray parametreler(const SahteIstek& i)
     return QJsonDocument::fromJson(i.govde).object().value(QStringLiteral("_parameters")).toArray();
 }
 
-// A proxy in front of the reference server that keeps every request.
-struct KayitliVekil {
-    SahteSunucu sahte;
-    explicit KayitliVekil(int hedefPort)
-    {
-        sahte.setIsleyici([hedefPort](const SahteIstek& i) {
-            pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), hedefPort);
-            c.oturumAyarla(pelsrv::pragmaOturumu(i.baslik("Pragma")));
-            c.istekKimligi(i.baslik("X-Request-ID"));
-            const pelsrv::Cevap r = i.yontem == "POST" ? c.post(QString::fromLatin1(i.yol), i.govde)
-                                                       : c.get(QString::fromLatin1(i.yol));
-            return SahteCevap{r.durum, r.govde};
-        });
-        sahte.baslat();
-    }
-    QList<SahteIstek> istekler(const char* metot) const
-    {
-        QList<SahteIstek> l;
-        for (const SahteIstek& i : sahte.metotIstekleri())
-            if (i.metot() == metot)
-                l << i;
-        return l;
-    }
-};
+using test::KayitliVekil;
 
 // Restores the default locale when the test ends, failed or not.
 struct YerelAyar {

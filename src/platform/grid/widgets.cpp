@@ -494,6 +494,21 @@ QString askSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return dlg.selectedFiles().value(0);
 }
 
+QString askOpenFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& folder)
+{
+    QFileDialog dlg(parent, caption);
+    if (!folder.isEmpty())
+        dlg.setDirectory(folder);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (!filter.isEmpty())
+        dlg.setNameFilter(qtFileFilter(filter));
+    if (execModal(dlg) != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles().value(0);
+}
+
 } // namespace pel
 
 namespace pel {

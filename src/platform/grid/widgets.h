@@ -216,6 +216,9 @@ void keepUpperCase(QLineEdit* box);
 // chosen path or an empty string; a missing extension becomes `defaultSuffix`.
 QString askSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                         const QString& defaultSuffix = {}, const QString& folder = {});
+// The open dialog of the same kind: an existing file, or an empty string.
+QString askOpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                        const QString& folder = {});
 // "Excel|*.xls*" -> "Excel (*.xls*)"
 QString qtFileFilter(const QString& filter);
 
