@@ -17,6 +17,8 @@
 
 #include "remote/wire/wire.h"
 
+#include "benchdestek.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,16 +32,6 @@
 #include <memory>
 
 namespace {
-
-// Signs the connection in as the demo customer; its clones share the session.
-void oturumAc(TBaglanti& b)
-{
-    b.SetKimlikBilgisi(QStringLiteral("MUSTERI"), QStringLiteral("1234"));
-    TKapatici kapat(b);
-    b.Open();
-    TServerMethods1Client c(b.DBXConnection());
-    c.BuyukGetir(QStringLiteral("DEMO-MUSTERI"));
-}
 
 struct Ortam {
     QTemporaryDir dizin;
@@ -74,16 +66,7 @@ void AcilisIslemleri(benchmark::State& state)
     double enUzunTakilma = 0, kurulum = 0, toplu = 0;
     int reklam = 0;
     for (auto _ : state) {
-        QElapsedTimer saat;
-        qint64 sonTik = 0;
-        double takilma = 0;
-        QTimer nabiz;
-        nabiz.setInterval(1);
-        QObject::connect(&nabiz, &QTimer::timeout, [&] {
-            const qint64 simdi = saat.nsecsElapsed();
-            takilma = std::max(takilma, (simdi - sonTik) / 1e6);
-            sonTik = simdi;
-        });
+        bench::TakilmaOlcer olcer;
         double topluBitti = 0;
         int gosterilen = 0;
         pel::setModalHook([&](QDialog& d) {
@@ -93,7 +76,7 @@ void AcilisIslemleri(benchmark::State& state)
                 return 1;
             }
             if (auto* r = qobject_cast<Tacilisreklam*>(&d)) {
-                topluBitti = saat.nsecsElapsed() / 1e6;
+                topluBitti = olcer.gecenNs() / 1e6;
                 r->show();
                 // every advertisement in turn, each picture loading in the background
                 for (int i = 0; i < r->adet || i == 0; ++i) {
@@ -113,18 +96,16 @@ void AcilisIslemleri(benchmark::State& state)
         auto ana = std::make_unique<TForm1>();
         ana->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         ana->bagc.SetParam(u"Port", QString::number(o.sunucu->port()));
-        oturumAc(ana->bagc);
+        bench::oturumAc(ana->bagc);
         ana->resize(1400, 900);
         ana->show();
         kurulum = yapim.nsecsElapsed() / 1e6;
         QSignalSpy bitti(ana.get(), &TForm1::AcilisBitti);
-        saat.start();
-        nabiz.start();
+        olcer.baslat();
         while (bitti.isEmpty())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-        takilma = std::max(takilma, (saat.nsecsElapsed() - sonTik) / 1e6);
-        const double sure = saat.nsecsElapsed() / 1e9;
-        nabiz.stop();
+        const double takilma = olcer.bitir();
+        const double sure = olcer.gecenNs() / 1e9;
         state.SetIterationTime(sure);
         enUzunTakilma = std::max(enUzunTakilma, takilma);
         toplu = std::max(toplu, topluBitti);
@@ -143,13 +124,7 @@ BENCHMARK(AcilisIslemleri)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBaglantiBeklemeKancasi([](std::chrono::milliseconds) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int r = bench::calistir(argc, argv);
     pel::setModalHook({});
-    return 0;
+    return r;
 }

@@ -12,6 +12,8 @@
 
 #include "remote/wire/wire.h"
 
+#include "benchdestek.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -60,13 +62,7 @@ void kur(Ortam& e)
         e.kimlik = k ? *k : TSonucBilgisi();
         e.bag.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         e.bag.SetParam(u"Port", QString::number(e.sunucu->port()));
-        e.bag.SetKimlikBilgisi(QStringLiteral("MUSTERI"), QStringLiteral("1234"));
-        {
-            TKapatici kapat(e.bag);
-            e.bag.Open();
-            TServerMethods1Client cl(e.bag.DBXConnection());
-            cl.BuyukGetir(QStringLiteral("DEMO-MUSTERI")); // the session for every later call
-        }
+        bench::oturumAc(e.bag); // the session for every later call
 
         // 500 codes spread over the store, in five forms; every 50th unknown.
         e.bag.Open();
@@ -115,24 +111,13 @@ void HizliSiparisKontrolu(benchmark::State& state)
         w.Yapistir();
         QApplication::processEvents();
 
-        QElapsedTimer saat;
-        qint64 sonTik = 0;
-        double takilma = 0;
-        QTimer nabiz;
-        nabiz.setInterval(1);
-        QObject::connect(&nabiz, &QTimer::timeout, [&] {
-            const qint64 simdi = saat.nsecsElapsed();
-            takilma = std::max(takilma, (simdi - sonTik) / 1e6);
-            sonTik = simdi;
-        });
-        saat.start();
-        nabiz.start();
+        bench::TakilmaOlcer olcer;
+        olcer.baslat();
         QTest::mouseClick(w.KontrolTus, Qt::LeftButton);
         while (w.KontrolSuruyor())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-        const double sure = saat.nsecsElapsed() / 1e9;
-        takilma = std::max(takilma, (saat.nsecsElapsed() - sonTik) / 1e6);
-        nabiz.stop();
+        const double sure = olcer.gecenNs() / 1e9;
+        const double takilma = olcer.bitir();
         state.SetIterationTime(sure);
         enUzunTakilma = std::max(enUzunTakilma, takilma);
         kontrolEdilen = 0;
@@ -148,12 +133,6 @@ BENCHMARK(HizliSiparisKontrolu)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBaglantiBeklemeKancasi([](std::chrono::milliseconds) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int r = bench::calistir(argc, argv);
+    return r;
 }

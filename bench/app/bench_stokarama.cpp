@@ -15,6 +15,8 @@
 #include "remote/wire/wire.h"
 #include "yavashat.h"
 
+#include "benchdestek.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,16 +33,6 @@
 
 namespace {
 
-// Signs the connection in as the demo customer; its clones share the session.
-void oturumAc(TBaglanti& b)
-{
-    b.SetKimlikBilgisi(QStringLiteral("MUSTERI"), QStringLiteral("1234"));
-    TKapatici kapat(b);
-    b.Open();
-    TServerMethods1Client c(b.DBXConnection());
-    c.BuyukGetir(QStringLiteral("DEMO-MUSTERI"));
-}
-
 constexpr int kSatir = 10000;
 
 struct Ortam {
@@ -56,7 +48,7 @@ std::unique_ptr<TForm1> anaForm(quint16 port)
     auto f = std::make_unique<TForm1>();
     f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
     f->bagc.SetParam(u"Port", QString::number(port));
-    oturumAc(f->bagc);
+    bench::oturumAc(f->bagc);
     f->resize(1400, 900);
     f->show();
     QTest::qWait(200);
@@ -104,28 +96,17 @@ void aramaOlc(benchmark::State& state, TForm1& f)
         QApplication::processEvents();
         f.araedit->setText(QStringLiteral("8690"));
 
-        QElapsedTimer saat;
-        qint64 sonTik = 0;
-        double takilma = 0;
-        QTimer nabiz;
-        nabiz.setInterval(1);
-        QObject::connect(&nabiz, &QTimer::timeout, [&] {
-            const qint64 simdi = saat.nsecsElapsed();
-            takilma = std::max(takilma, (simdi - sonTik) / 1e6);
-            sonTik = simdi;
-        });
-        saat.start();
-        nabiz.start();
+        bench::TakilmaOlcer olcer;
+        olcer.baslat();
         QTest::keyClick(f.araedit, Qt::Key_Return);
         // Waits for events rather than spinning: the spinning thread would
         // take a core from the server and the decoding worker.
         while (!(f.araedit->isEnabled() && f.stok.rowCount() >= kSatir))
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         f.cxGrid1->tableView()->viewport()->repaint();
-        const double sure = saat.nsecsElapsed() / 1e9;
+        const double sure = olcer.gecenNs() / 1e9;
         // the stall that ends with the rows shown counts too
-        takilma = std::max(takilma, (saat.nsecsElapsed() - sonTik) / 1e6);
-        nabiz.stop();
+        const double takilma = olcer.bitir();
         state.SetIterationTime(sure);
         enUzunTakilma = std::max(enUzunTakilma, takilma);
         satirlar = f.cxGrid1->rowCount();
@@ -157,16 +138,10 @@ BENCHMARK(StokAramasiYavasHatta)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBaglantiBeklemeKancasi([](std::chrono::milliseconds) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int r = bench::calistir(argc, argv);
     ortam().hattaki.reset();
     ortam().hat.reset();
     ortam().ana.reset();
     pel::setModalHook({});
-    return 0;
+    return r;
 }
