@@ -88,6 +88,7 @@ const QByteArray& kayitli()
         pelsrv::PelmoraSunucu sunucu(a);
         sunucu.baslat();
         pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), sunucu.port());
+        c.kimlikBilgisi(QStringLiteral("MUSTERI"), QStringLiteral("1234")); // BuyukGetir opens the session
         pel::wire::ListBuilder p;
         p.add(QStringLiteral("DEMO-MUSTERI"));
         const pelsrv::Cevap k = c.cagir(QStringLiteral("BuyukGetir"), p.parametersBody());
