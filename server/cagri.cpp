@@ -225,6 +225,8 @@ Cevap metotCagir(Magaza& magaza, const QString& ad, QByteArrayView govde, const 
         ListBuilder r;
         metot->calis(m, a, r);
         c.govde = r.resultBody();
+        if (m.kesik() >= 0)
+            c.basliklar.emplace_back(pel::wire::kKesikBasligi, QByteArray::number(m.kesik()));
     } catch (const pel::Error& e) {
         // Refusals meant for the caller pass; store failures carry SQL and
         // file names: the caller gets a reference, the log the details.

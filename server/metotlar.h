@@ -44,6 +44,8 @@ public:
     TSonucBilgisi BuyukGetir(const QString& idsi);
     // The stored password hash of a device (empty when unknown).
     QString sifreOzeti(const QString& idsi);
+    // At most the store's search cap of rows; when more items match, kesik()
+    // tells how many rows the answer holds.
     pel::TableData StokAraGetir(const QString& kod, const TSonucBilgisi& bilgi);
     QByteArray ResimVer5(qint32 stokno);
     pel::TableData StokHareketVer(qint32 carino, qint32 stokno);
@@ -110,6 +112,10 @@ public:
     // Records a request sent from the web form.
     void webIstegiKaydet(const QString& bilgisayarId, const QString& icerik, const QString& adres);
 
+    // The rows of the last table answer when it was cut at the row cap
+    // (more rows matched); -1 when nothing was cut.
+    int kesik() const { return m_kesik; }
+
 private:
     pel::TableData idAdListesi(const QString& sql); // ID and ADI columns of a query
     bool cariYetkili(const Arayan& a, qint32 carino);
@@ -125,6 +131,7 @@ private:
 
     Magaza& m_m;
     const Arayan* m_oturum;
+    int m_kesik = -1;
 };
 
 } // namespace pelsrv

@@ -4,6 +4,9 @@
 #include "medya.h"
 #include "stokarama.h"
 
+#include <limits>
+#include <vector>
+
 namespace pelsrv {
 
 using namespace metot;
@@ -144,7 +147,16 @@ pel::TableData Metotlar::StokAraGetir(const QString& kod, const TSonucBilgisi& b
     const qint32 tip = a.kayitli ? a.tip : bilgi.MusteriTipi();
     const qint32 carino = a.kayitli && tip != 1 && tip != 2 ? a.carino : bilgi.CARINO();
     OkumaIslemi islem(m_m.ham());
-    return stokDoldur(stokAra(m_m, kelimeler, m_m.aramaSiniri), carino, tip != 4, false);
+    // One item past the cap tells whether more match.
+    const int sinir = m_m.aramaSiniri;
+    std::vector<qint64> nolar =
+        stokAra(m_m, kelimeler, sinir > 0 && sinir < std::numeric_limits<int>::max() ? sinir + 1 : sinir);
+    const bool kesildi = sinir > 0 && qsizetype(nolar.size()) > sinir;
+    if (kesildi)
+        nolar.resize(size_t(sinir));
+    pel::TableData t = stokDoldur(nolar, carino, tip != 4, false);
+    m_kesik = kesildi ? t.rowCount() : -1;
+    return t;
 }
 
 pel::TableData Metotlar::YenilerVer2(qint32 carino)

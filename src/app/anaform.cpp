@@ -394,6 +394,7 @@ void TForm1::CariDegistir()
     AnaBilgiAl();
     SepetGetir();
     stok.emptyTable(); // also outdates a search still under way for the previous customer
+    kesikNotuGoster(-1);
     sPageControl1->setCaption(sstoklistesi, SayiliBaslik(0, QStringLiteral("Stok Listesi")));
     sPageControl1->setActivePage(sstoklistesi);
     araedit->selectAll();

@@ -101,6 +101,8 @@ public:
     // Stock page: the last search result.
     pel::LocalTable stok;
     pel::GridView* cxGrid1 = nullptr;
+    // Above the grid while the shown result is cut at the server's row cap.
+    QLabel* kesikNotu = nullptr;
     QMenu* popstok = nullptr;
     QAction* S2 = nullptr;
     QAction* B1 = nullptr;
@@ -310,6 +312,7 @@ private:
     QWidget* aciklamaKur();
     QWidget* sayfaOlustur(const char* ad);
     void stokSayfasiKur();
+    void kesikNotuGoster(int satir); // below 0: hidden
     void sepetSayfasiKur();
     void oncekiSayfasiKur();
     void ekstreSayfasiKur();

@@ -24,6 +24,15 @@ QString BosAramaMetni(const QString& aranan)
     return QStringLiteral("\"%1\" için stok bulunamadı.").arg(aranan.trimmed());
 }
 
+QString KesikAramaMetni(int satir)
+{
+    if (satir < 0)
+        return {};
+    return QStringLiteral("Aramaya uyan stok sayısı sunucunun sınırını aşıyor: yalnızca ilk %1 satır "
+                          "gösteriliyor. Lütfen aramanızı daraltınız.")
+        .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(satir));
+}
+
 QString FiyatBilgisiMetni(double listeFiyati, double kampanyaFiyati, double netFiyat,
                           double kdvliFiyat, const QLocale& yerel)
 {

@@ -31,6 +31,10 @@ bool AramaYeterli(const QString& metin);
 
 // What the empty stock grid says after a search that found nothing.
 QString BosAramaMetni(const QString& aranan);
+// What the stock page says above a result the server cut at its row cap
+// (`satir` rows shown, more matched; grouped the Turkish way); empty when
+// `satir` is below 0.
+QString KesikAramaMetni(int satir);
 
 // Windows wider than this get one column per price; narrower ones the drawn cell.
 constexpr int kGenisPencereSiniri = 1152;

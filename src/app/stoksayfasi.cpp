@@ -20,6 +20,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -102,6 +103,12 @@ void TForm1::stokSayfasiKur()
     cxGrid1->setFooterVisible(true);
     cxGrid1->setRowHeight(sayfa::kGenisSatirYuksekligi);
     cxGrid1->setTable(&stok);
+    kesikNotu = new QLabel(sstoklistesi);
+    kesikNotu->setObjectName(QStringLiteral("kesikNotu"));
+    kesikNotu->setWordWrap(true);
+    kesikNotu->setStyleSheet(QStringLiteral("QLabel { background: #fff4ce; color: #5c4400; padding: 3px 6px; }"));
+    kesikNotu->hide();
+    sstoklistesi->layout()->addWidget(kesikNotu);
     sstoklistesi->layout()->addWidget(cxGrid1);
     connect(cxGrid1, &pel::GridView::rowDoubleClicked, this,
             [this] { Korumali([this] { cxGrid1DBTableView1DblClick(); }); });
@@ -172,18 +179,27 @@ void TForm1::AramaBaslat()
     const TSonucBilgisi bilgi = sbilgi;
     cxGrid1->clearAllFilters();
     cxGrid1->setEmptyText({});
+    kesikNotuGoster(-1);
+    // Set on the worker, read after it has finished.
+    auto kesik = std::make_shared<int>(-1);
     TSekmeYukleme y;
     y.grid = cxGrid1;
     y.liste = &stok;
     y.gif = gifstokara;
     y.kilitli = araedit;
     y.hatadaBosalt = true;
-    y.cagri = [metin, bilgi](TServerMethods1Client& c) { return StokAra(c, metin, bilgi); };
-    y.bitti = [this, metin](bool basarili) {
+    y.cagri = [metin, bilgi, kesik](TServerMethods1Client& c) {
+        pel::TableData t = StokAra(c, metin, bilgi);
+        *kesik = c.SonTabloKesik();
+        return t;
+    };
+    y.bitti = [this, metin, kesik](bool basarili) {
         sPageControl1->setCaption(sstoklistesi, basarili ? SayiliBaslik(stok.rowCount(), kStokListesi)
                                                          : kStokListesi);
         if (basarili && stok.rowCount() == 0)
             cxGrid1->setEmptyText(sayfa::BosAramaMetni(metin));
+        // Says the rows shown; a list emptied meanwhile (another customer) says nothing.
+        kesikNotuGoster(basarili && *kesik >= 0 && stok.rowCount() > 0 ? stok.rowCount() : -1);
         araedit->selectAll();
         araedit->setFocus();
     };
@@ -197,6 +213,12 @@ pel::TableData TForm1::StokAra(TServerMethods1Client& istemci, const QString& me
     if (sonuc.fieldIndex(u"IND1") < 0)
         throw pel::Error(QStringLiteral("Arama sonucu eksik geldi."));
     return sonuc;
+}
+
+void TForm1::kesikNotuGoster(int satir)
+{
+    kesikNotu->setText(sayfa::KesikAramaMetni(satir));
+    kesikNotu->setVisible(satir >= 0);
 }
 
 void TForm1::SpeedButton2Click()
@@ -215,6 +237,7 @@ void TForm1::SpeedButton1Click()
     sPageControl1->setActivePage(sstoklistesi);
     cxGrid1->clearAllFilters();
     cxGrid1->setEmptyText({});
+    kesikNotuGoster(-1);
     araedit->clear();
     araedit->selectAll();
     araedit->setFocus();

@@ -158,12 +158,34 @@ private:
         QString metin;
     };
 
+    // The answer headers this client reads.
+    struct Basliklar {
+        QByteArray pragma;
+        int kesik = -1;
+    };
+
     static size_t baslikAl(char* p, size_t boyut, size_t adet, void* kullanici)
     {
         const size_t n = boyut * adet;
+        auto* b = static_cast<Basliklar*>(kullanici);
         const QByteArray satir = QByteArray(p, qsizetype(n)).trimmed();
-        if (satir.size() > 7 && satir.left(7).compare("Pragma:", Qt::CaseInsensitive) == 0)
-            *static_cast<QByteArray*>(kullanici) = satir.mid(7).trimmed();
+        // A status line starts the headers of another answer (an interim one came first).
+        if (satir.startsWith("HTTP/")) {
+            *b = Basliklar();
+            return n;
+        }
+        const qsizetype iki = satir.indexOf(':');
+        if (iki <= 0)
+            return n;
+        const QByteArray ad = satir.left(iki).trimmed();
+        const QByteArray deger = satir.mid(iki + 1).trimmed();
+        if (ad.compare("Pragma", Qt::CaseInsensitive) == 0) {
+            b->pragma = deger;
+        } else if (ad.compare(pel::wire::kKesikBasligi, Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const int satirSayisi = deger.toInt(&ok);
+            b->kesik = ok && satirSayisi >= 0 ? satirSayisi : -1;
+        }
         return n;
     }
 
@@ -227,10 +249,10 @@ private:
         for (const QByteArray& b : ekBasliklar)
             basliklar = curl_slist_append(basliklar, b.constData());
         const std::unique_ptr<curl_slist, void (*)(curl_slist*)> basliklarSahibi(basliklar, curl_slist_free_all);
-        QByteArray pragma;
+        Basliklar alinan;
         curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, basliklar);
         curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &CurlTutamagi::baslikAl);
-        curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &pragma);
+        curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &alinan);
         curl_easy_setopt(m_curl, CURLOPT_FRESH_CONNECT, yeniBaglanti ? 1L : 0L);
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlTutamagi::yaz);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &alici);
@@ -258,12 +280,13 @@ private:
             throw pel::Error(metin, kBaglantiHatasi);
         }
         m_bagli = true;
+        const QByteArray& pragma = alinan.pragma;
         const QByteArray oturum = pragma.contains("dssession=") ? pragmaOturumNo(pragma) : QByteArray();
         if (!oturum.isEmpty())
             m_oturum->SetOturum(oturum);
         long durum = 0;
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &durum);
-        return Yanit{int(durum), std::move(alici.govde)};
+        return Yanit{int(durum), std::move(alici.govde), alinan.kesik};
     }
 
     QString hataMetni(CURLcode kod, const char* ayrinti, const Alici& alici, bool acilis) const

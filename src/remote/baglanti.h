@@ -55,6 +55,7 @@ public:
     struct Yanit {
         int Durum = 0;     // HTTP status
         QByteArray Govde;  // body
+        int Kesik = -1;    // rows of a table answer cut at the server's row cap; -1: not cut
     };
     virtual ~TBaglantiTutamagi() = default;
     // Posts `govde` to TServerMethods1/"metot"; transport failures throw pel::Error.

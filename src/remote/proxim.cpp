@@ -103,8 +103,11 @@ ListReader TServerMethods1Client::calistir(TDSServerMethodCommand& k, const List
 pel::TableData TServerMethods1Client::tabloCalistir(TDSServerMethodCommand& k,
                                                     const ListBuilder& p)
 {
+    m_sonTabloKesik = -1;
     const TBaglantiTutamagi::Yanit y = gonder(k, p);
-    return pel::wire::decodeTableResult(y.Durum, y.Govde, k.m_cikti + (k.m_sonuc ? 1 : 0));
+    pel::TableData t = pel::wire::decodeTableResult(y.Durum, y.Govde, k.m_cikti + (k.m_sonuc ? 1 : 0));
+    m_sonTabloKesik = y.Kesik;
+    return t;
 }
 
 template <class T>

@@ -178,6 +178,9 @@ public:
     const TDSServerMethodCommand* Komut(QStringView metot) const;
     int KomutSayisi() const { return int(m_komutlar.size()); }
     bool InstanceOwner() const { return m_instanceOwner; }
+    // The rows of the last table answer when the server cut it at its row
+    // cap (more rows matched); -1 when it was whole.
+    int SonTabloKesik() const { return m_sonTabloKesik; }
 
 private:
     TDSServerMethodCommand& komut(const char* metot, int girdi, int cikti, bool sonuc);
@@ -200,6 +203,7 @@ private:
 
     TDBXConnection m_baglanti;
     bool m_instanceOwner = true;
+    int m_sonTabloKesik = -1;
     std::vector<std::shared_ptr<const void>> m_birikim;
     std::map<QString, std::unique_ptr<TDSServerMethodCommand>> m_komutlar;
 };

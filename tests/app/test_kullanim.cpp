@@ -1,6 +1,7 @@
 // A dealer's day in the main window against the reference server in this
 // process: the grids at every window width, the keyboard, a search that
-// finds nothing, and a server that accepts but never answers.
+// finds nothing or is cut at the server's row cap, and a server that accepts
+// but never answers.
 
 #include "app/anaform.h"
 #include "platform/grid/gridview.h"
@@ -47,9 +48,11 @@ class TestKullanim : public QObject {
     QStringList dialogs;
     TSonucBilgisi kimlik;
 
-    std::unique_ptr<TForm1> mainWindow(quint16 port = 0)
+    std::unique_ptr<TForm1> mainWindow(quint16 port = 0, test::TestSunucusu* sunucu = nullptr)
     {
-        auto c = server->istemci();
+        if (!sunucu)
+            sunucu = server.get();
+        auto c = sunucu->istemci();
         kimlik = test::kimlikAl(*c, QStringLiteral("DEMO-MUSTERI"));
         pel::setModalHook([this](QDialog& d) {
             if (auto* g = qobject_cast<Tgirisform*>(&d)) {
@@ -73,7 +76,7 @@ class TestKullanim : public QObject {
         });
         auto f = std::make_unique<TForm1>();
         f->bagc.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
-        f->bagc.SetParam(u"Port", QString::number(port ? port : server->sunucu().port()));
+        f->bagc.SetParam(u"Port", QString::number(port ? port : sunucu->sunucu().port()));
         if (!port)
             test::oturumAc(f->bagc, kimlik.BILGISAYARID());
         return f;
@@ -272,6 +275,42 @@ private Q_SLOTS:
         QCOMPARE(f->cxGrid1->shownNote(), QString());
         f->SpeedButton1Click();
         QCOMPARE(f->cxGrid1->shownNote(), QString());
+    }
+
+    void cutSearchSaysSoUntilTheNextWholeOne()
+    {
+        test::TestSunucusu kucuk(test::kTestStokAdedi, 4, [](pelsrv::SunucuAyarlari& a) { a.aramaSiniri = 5; });
+        auto f = mainWindow(0, &kucuk);
+        f->show();
+        QLabel* notu = f->kesikNotu;
+        QVERIFY(notu->isHidden());
+        const QString metin = QStringLiteral("Aramaya uyan stok sayısı sunucunun sınırını aşıyor: yalnızca ilk 5 "
+                                             "satır gösteriliyor. Lütfen aramanızı daraltınız.");
+        ara(*f, QStringLiteral("FREN"));
+        QVERIFY(dialogs.isEmpty());
+        QCOMPARE(f->stok.rowCount(), 5);
+        QCOMPARE(f->sPageControl1->caption(f->sstoklistesi), QStringLiteral("5=Stok Listesi"));
+        QVERIFY(notu->isVisible());
+        QCOMPARE(notu->text(), metin);
+        // a line above the grid: every row stays in view
+        QVERIFY(notu->geometry().bottom() < f->cxGrid1->geometry().top());
+        QCOMPARE(f->cxGrid1->shownNote(), QString());
+
+        // a whole result takes it away
+        ara(*f, test::barkod(7));
+        QCOMPARE(f->stok.rowCount(), 1);
+        QVERIFY(notu->isHidden());
+        ara(*f, QStringLiteral("QQQZZZ"));
+        QCOMPARE(f->stok.rowCount(), 0);
+        QVERIFY(notu->isHidden());
+        QCOMPARE(f->cxGrid1->shownNote(), QStringLiteral("\"QQQZZZ\" için stok bulunamadı."));
+
+        // so does emptying the list
+        ara(*f, QStringLiteral("FREN"));
+        QVERIFY(notu->isVisible());
+        f->SpeedButton1Click();
+        QVERIFY(notu->isHidden());
+        QVERIFY(dialogs.isEmpty());
     }
 
     void hungServerIsReportedAndTheWindowStaysDrawn()

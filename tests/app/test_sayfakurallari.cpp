@@ -51,6 +51,27 @@ private Q_SLOTS:
         QCOMPARE(sayfa::AramaYeterli(metin), yeterli);
     }
 
+    void cutSearchNotice_data()
+    {
+        QTest::addColumn<int>("satir");
+        QTest::addColumn<QString>("metin");
+        const auto m = [](const char* n) {
+            return QStringLiteral("Aramaya uyan stok sayısı sunucunun sınırını aşıyor: yalnızca ilk %1 satır "
+                                  "gösteriliyor. Lütfen aramanızı daraltınız.")
+                .arg(QLatin1String(n));
+        };
+        QTest::newRow("not cut") << -1 << QString();
+        QTest::newRow("five") << 5 << m("5");
+        QTest::newRow("grouped") << 50000 << m("50.000");
+        QTest::newRow("none shown") << 0 << m("0");
+    }
+    void cutSearchNotice()
+    {
+        QFETCH(int, satir);
+        QFETCH(QString, metin);
+        QCOMPARE(sayfa::KesikAramaMetni(satir), metin);
+    }
+
     void wideAbove1152()
     {
         QVERIFY(!sayfa::GenisPencere(1152));

@@ -349,6 +349,45 @@ private Q_SLOTS:
         QVERIFY2(e.contains(u"çok büyük"), qPrintable(e));
     }
 
+    // The server's mark of a table cut at its row cap; anything else than a
+    // count of rows is no mark, and every later table answer starts whole.
+    void cutTableAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("baslik");
+        QTest::addColumn<int>("kesik");
+        QTest::newRow("none") << QByteArray() << -1;
+        QTest::newRow("cut") << QByteArray("X-Pelmora-Kesik: 2\r\n") << 2;
+        QTest::newRow("any case, blanks") << QByteArray("x-pelmora-KESIK:   50000  \r\n") << 50000;
+        QTest::newRow("zero rows") << QByteArray("X-Pelmora-Kesik: 0\r\n") << 0;
+        QTest::newRow("negative") << QByteArray("X-Pelmora-Kesik: -3\r\n") << -1;
+        QTest::newRow("not a number") << QByteArray("X-Pelmora-Kesik: evet\r\n") << -1;
+        QTest::newRow("empty") << QByteArray("X-Pelmora-Kesik:\r\n") << -1;
+        QTest::newRow("too large") << QByteArray("X-Pelmora-Kesik: 99999999999\r\n") << -1;
+    }
+    void cutTableAnswers()
+    {
+        QFETCH(QByteArray, baslik);
+        QFETCH(int, kesik);
+        Sunucu t;
+        t.sonuc("StokAraGetir", kTablo);
+        TServerMethods1Client k(t.bag->DBXConnection());
+        QCOMPARE(k.SonTabloKesik(), -1);
+        t.s.setEkBasliklar(baslik);
+        QCOMPARE(k.StokAraGetir(QStringLiteral("FREN"), std::make_unique<TSonucBilgisi>()).rowCount(), 2);
+        QCOMPARE(k.SonTabloKesik(), kesik);
+        t.s.setEkBasliklar({});
+        QCOMPARE(k.StokAraGetir(QStringLiteral("FREN"), std::make_unique<TSonucBilgisi>()).rowCount(), 2);
+        QCOMPARE(k.SonTabloKesik(), -1);
+        // a failed call leaves no mark of an earlier one
+        t.s.setEkBasliklar("X-Pelmora-Kesik: 2\r\n");
+        k.StokAraGetir(QStringLiteral("FREN"), std::make_unique<TSonucBilgisi>());
+        QCOMPARE(k.SonTabloKesik(), 2);
+        t.cevap("StokAraGetir", SahteCevap{500, "{\"error\":\"olmadı\"}"});
+        QVERIFY(!hataMetni([&] { k.StokAraGetir(QStringLiteral("FREN"), std::make_unique<TSonucBilgisi>()); })
+                     .isEmpty());
+        QCOMPARE(k.SonTabloKesik(), -1);
+    }
+
     void callFaults_data()
     {
         QTest::addColumn<Ariza>("ariza");

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace test {
@@ -23,7 +24,9 @@ constexpr int kTestStokAdedi = 500;
 
 class TestSunucusu {
 public:
-    explicit TestSunucusu(int stokAdedi = kTestStokAdedi, int isParcacigi = 16)
+    // `ayarla` may change further settings before the start.
+    explicit TestSunucusu(int stokAdedi = kTestStokAdedi, int isParcacigi = 16,
+                          const std::function<void(pelsrv::SunucuAyarlari&)>& ayarla = {})
     {
         QVERIFY2(m_dizin.isValid(), "geçici dizin");
         // Cheap password hashes keep the suite fast (also under sanitizers).
@@ -32,6 +35,8 @@ public:
         a.veriDosyasi = m_dizin.filePath(QStringLiteral("magaza.db"));
         a.ornekStokAdedi = stokAdedi;
         a.isParcacigi = isParcacigi;
+        if (ayarla)
+            ayarla(a);
         m_sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
         m_sunucu->baslat();
     }

@@ -12,6 +12,7 @@
 #include "server/turkce.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <bit>
@@ -173,6 +174,85 @@ private Q_SLOTS:
             turkce += t.textAt(r, 3).contains(u'Ö') ? 1 : 0;
         }
         QVERIFY(turkce > 0);
+    }
+
+    // A result cut at the cap holds the first rows and says how many; one
+    // that fits, however closely, is whole.
+    void kesikSinirda_data()
+    {
+        QTest::addColumn<QString>("aranan");
+        QTest::addColumn<int>("fark"); // cap minus the matching items
+        for (const char* a : {"fren balatası", "OS"}) // through the index and the in-memory scan
+            for (int f : {1, 0, -1})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromUtf8(a)).arg(f)))
+                    << QString::fromUtf8(a) << f;
+        QTest::newRow("QXZQXZ") << QStringLiteral("QXZQXZ") << 0;
+    }
+    void kesikSinirda()
+    {
+        QFETCH(QString, aranan);
+        QFETCH(int, fark);
+        const std::vector<qint64> hepsi = pelsrv::stokAraTarayarak(*m_m, kelimeler(aranan), 50000);
+        QVERIFY(hepsi.size() > 3 || aranan == u"QXZQXZ");
+        m_m->aramaSiniri = std::max(int(hepsi.size()) + fark, 1);
+        const auto geriAl = qScopeGuard([this] { m_m->aramaSiniri = 50000; });
+        pelsrv::Metotlar met(*m_m);
+        TSonucBilgisi b;
+        b.SetBILGISAYARID(QStringLiteral("DEMO-MUSTERI"));
+        const pel::TableData t = met.StokAraGetir(aranan, b);
+        std::vector<qint64> satirlar;
+        for (int r = 0; r < t.rowCount(); ++r)
+            satirlar.push_back(t.intAt(r, 0));
+        const size_t beklenen = std::min(hepsi.size(), size_t(m_m->aramaSiniri));
+        QCOMPARE(satirlar, std::vector<qint64>(hepsi.begin(), hepsi.begin() + qsizetype(beklenen)));
+        QCOMPARE(met.kesik(), fark < 0 ? int(beklenen) : -1);
+    }
+
+    // Over HTTP the cut answer carries its header, also when answered again
+    // for a repeated request id; whole answers and other methods do not.
+    void kesikBasligi()
+    {
+        test::TestSunucusu s(test::kTestStokAdedi, 4, [](pelsrv::SunucuAyarlari& a) { a.aramaSiniri = 5; });
+        auto c = s.istemci();
+        const TSonucBilgisi k = test::oturumAc(*c, QStringLiteral("DEMO-MUSTERI"));
+        const auto ara = [&](const QString& metin, const QByteArray& no = {}) {
+            pel::wire::ListBuilder p;
+            p.add(metin).add(k);
+            if (!no.isEmpty())
+                c->istekKimligi(no);
+            return c->cagir(QStringLiteral("StokAraGetir"), p.parametersBody());
+        };
+        const auto baslik = [](const pelsrv::Cevap& r) {
+            QStringList l;
+            for (const auto& [ad, deger] : r.basliklar)
+                if (ad.compare("X-Pelmora-Kesik", Qt::CaseInsensitive) == 0)
+                    l << QString::fromLatin1(deger);
+            return l;
+        };
+        const auto satir = [](const pelsrv::Cevap& r) {
+            return pel::wire::decodeTableResult(r.durum, r.govde, 1).rowCount();
+        };
+
+        const pelsrv::Cevap kesik = ara(QStringLiteral("FREN"), "kesik-1");
+        QCOMPARE(kesik.durum, 200);
+        QCOMPARE(satir(kesik), 5);
+        QCOMPARE(baslik(kesik), QStringList{QStringLiteral("5")});
+        const pelsrv::Cevap yine = ara(QStringLiteral("FREN"), "kesik-1");
+        QCOMPARE(yine.govde, kesik.govde);
+        QCOMPARE(baslik(yine), QStringList{QStringLiteral("5")});
+
+        const pelsrv::Cevap tek = ara(test::barkod(7));
+        QCOMPARE(satir(tek), 1);
+        QCOMPARE(baslik(tek), QStringList());
+        const pelsrv::Cevap bos = ara(QStringLiteral("QXZQXZ"));
+        QCOMPARE(satir(bos), 0);
+        QCOMPARE(baslik(bos), QStringList());
+
+        pel::wire::ListBuilder p;
+        p.add(k.CARINO());
+        const pelsrv::Cevap yeni = c->cagir(QStringLiteral("YenilerVer2"), p.parametersBody());
+        QVERIFY(satir(yeni) > 5); // another list is not capped by the search cap
+        QCOMPARE(baslik(yeni), QStringList());
     }
 
     // Writes of the items reach the index and the in-memory texts.

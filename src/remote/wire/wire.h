@@ -37,6 +37,9 @@
 namespace pel::wire {
 
 inline const QString kSunucuHatasi = QStringLiteral("ESunucuHatasi");
+// Answer header of a table answer the server cut at its row cap (more rows
+// matched): the number of rows the answer holds. Absent when nothing was cut.
+inline constexpr char kKesikBasligi[] = "X-Pelmora-Kesik";
 
 // A class that crosses the wire as a marshalled object.
 template <class T>
