@@ -124,7 +124,5 @@ BENCHMARK(AcilisIslemleri)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    const int r = bench::calistir(argc, argv);
-    pel::setModalHook({});
-    return r;
+    return bench::calistir(argc, argv, [] { pel::setModalHook({}); });
 }

@@ -91,12 +91,16 @@ void kur(Ortam& e)
     }
 }
 
+// Made at the first use, gone before the application.
+std::unique_ptr<Ortam> g_ortam;
+
 Ortam& ortam()
 {
-    static Ortam o;
-    static const bool hazir = (kur(o), true);
-    Q_UNUSED(hazir);
-    return o;
+    if (!g_ortam) {
+        g_ortam = std::make_unique<Ortam>();
+        kur(*g_ortam);
+    }
+    return *g_ortam;
 }
 
 void HizliSiparisKontrolu(benchmark::State& state)
@@ -133,6 +137,5 @@ BENCHMARK(HizliSiparisKontrolu)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    const int r = bench::calistir(argc, argv);
-    return r;
+    return bench::calistir(argc, argv, [] { g_ortam.reset(); });
 }

@@ -138,10 +138,10 @@ BENCHMARK(StokAramasiYavasHatta)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    const int r = bench::calistir(argc, argv);
-    ortam().hattaki.reset();
-    ortam().hat.reset();
-    ortam().ana.reset();
-    pel::setModalHook({});
-    return r;
+    return bench::calistir(argc, argv, [] {
+        ortam().hattaki.reset();
+        ortam().hat.reset();
+        ortam().ana.reset();
+        pel::setModalHook({});
+    });
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace bench {
 
@@ -65,8 +66,9 @@ private:
 };
 
 // The main of a window benchmark: offscreen unless told otherwise, no waits
-// between connection attempts.
-inline int calistir(int argc, char** argv)
+// between connection attempts. `kapanis` runs after the benchmarks while the
+// application still stands (windows and servers go before it).
+inline int calistir(int argc, char** argv, const std::function<void()>& kapanis = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -75,6 +77,8 @@ inline int calistir(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (kapanis)
+        kapanis();
     return 0;
 }
 
