@@ -49,12 +49,7 @@ Ortam& ortam()
         a.webPort = -1;
         e.sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
         e.sunucu->baslat();
-        pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), e.sunucu->port());
-        pel::wire::ListBuilder p;
-        p.add(QStringLiteral("DEMO-MUSTERI"));
-        const pelsrv::Cevap r = c.cagir(QStringLiteral("BuyukGetir"), p.parametersBody());
-        auto k = pel::wire::readObject<TSonucBilgisi>(pel::wire::decodeResult(r.durum, r.govde, 1)[0]);
-        e.kimlik = k ? *k : TSonucBilgisi();
+        e.kimlik = bench::kimlikAl(e.sunucu->port());
         return e;
     }();
     return o;

@@ -54,12 +54,7 @@ void kur(Ortam& e)
         a.webPort = -1;
         e.sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
         e.sunucu->baslat();
-        pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), e.sunucu->port());
-        pel::wire::ListBuilder p;
-        p.add(QStringLiteral("DEMO-MUSTERI"));
-        const pelsrv::Cevap r = c.cagir(QStringLiteral("BuyukGetir"), p.parametersBody());
-        auto k = pel::wire::readObject<TSonucBilgisi>(pel::wire::decodeResult(r.durum, r.govde, 1)[0]);
-        e.kimlik = k ? *k : TSonucBilgisi();
+        e.kimlik = bench::kimlikAl(e.sunucu->port());
         e.bag.SetParam(u"HostName", QStringLiteral("127.0.0.1"));
         e.bag.SetParam(u"Port", QString::number(e.sunucu->port()));
         bench::oturumAc(e.bag); // the session for every later call

@@ -66,12 +66,7 @@ Ortam& ortam()
         a.webPort = -1;
         e.sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
         e.sunucu->baslat();
-        pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), e.sunucu->port());
-        pel::wire::ListBuilder p;
-        p.add(QStringLiteral("DEMO-MUSTERI"));
-        const pelsrv::Cevap r = c.cagir(QStringLiteral("BuyukGetir"), p.parametersBody());
-        auto k = pel::wire::readObject<TSonucBilgisi>(pel::wire::decodeResult(r.durum, r.govde, 1)[0]);
-        const TSonucBilgisi kimlik = k ? *k : TSonucBilgisi();
+        const TSonucBilgisi kimlik = bench::kimlikAl(e.sunucu->port());
         pel::setModalHook([kimlik](QDialog& d) {
             if (auto* g = qobject_cast<Tgirisform*>(&d)) {
                 g->Bilgim->Kopyala(kimlik);

@@ -4,6 +4,8 @@
 
 #include "remote/baglanti.h"
 #include "remote/proxim.h"
+#include "remote/wire/wire.h"
+#include "server/sunucu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +27,17 @@ inline void oturumAc(TBaglanti& b, const QString& cihaz = QStringLiteral("DEMO-M
     b.Open();
     TServerMethods1Client c(b.DBXConnection());
     c.BuyukGetir(cihaz);
+}
+
+// The identity record a demo device's sign-in would show (no session).
+inline TSonucBilgisi kimlikAl(int port, const QString& cihaz = QStringLiteral("DEMO-MUSTERI"))
+{
+    pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), port);
+    pel::wire::ListBuilder p;
+    p.add(cihaz);
+    const pelsrv::Cevap r = c.cagir(QStringLiteral("BuyukGetir"), p.parametersBody());
+    auto k = pel::wire::readObject<TSonucBilgisi>(pel::wire::decodeResult(r.durum, r.govde, 1)[0]);
+    return k ? *k : TSonucBilgisi();
 }
 
 // The longest gap between two turns of the event loop while it runs: a 1 ms

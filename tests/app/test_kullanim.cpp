@@ -4,6 +4,7 @@
 // but never answers.
 
 #include "app/anaform.h"
+#include "anaformadimlari.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/widgets.h"
 #include "platform/localtable.h"
@@ -25,6 +26,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+using test::ara;
+using test::sepetiAc;
 
 namespace {
 
@@ -80,21 +84,6 @@ class TestKullanim : public QObject {
         if (!port)
             test::oturumAc(f->bagc, kimlik.BILGISAYARID());
         return f;
-    }
-
-    static void ara(TForm1& f, const QString& metin)
-    {
-        f.araedit->clear();
-        typeText(f.araedit, metin);
-        QTest::keyClick(f.araedit, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(f.araedit->isEnabled(), 20000);
-    }
-
-    static void sepetiAc(TForm1& f)
-    {
-        f.sPageControl1->setActivePage(f.sstoklistesi);
-        f.sPageControl1->setActivePage(f.ssepet);
-        QTRY_VERIFY_WITH_TIMEOUT(f.cxGrid2->isEnabled() && f.gifsepet->isHidden(), 20000);
     }
 
     // Every visible column inside the view; every listed column's values and

@@ -3,6 +3,7 @@
 // basket with its ticks and totals, and sending the order.
 
 #include "app/anaform.h"
+#include "anaformadimlari.h"
 #include "media/acilisreklam.h"
 #include "ordering/onaysip.h"
 #include "ordering/stokayarinti.h"
@@ -44,6 +45,9 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTest>
+
+using test::ara;
+using test::sepetiAc;
 
 namespace {
 // The identity record, the customer and the rest of a method's parameters as the client sent them.
@@ -134,21 +138,6 @@ class TestSiparisYolu : public QObject {
         if (!acilis.wait(30000))
             qWarning("start-up batch did not end");
         return f;
-    }
-
-    static void ara(TForm1& f, const QString& metin)
-    {
-        f.araedit->clear();
-        typeText(f.araedit, metin);
-        QTest::keyClick(f.araedit, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(f.araedit->isEnabled(), 20000);
-    }
-
-    static void sepetiAc(TForm1& f)
-    {
-        f.sPageControl1->setActivePage(f.sstoklistesi);
-        f.sPageControl1->setActivePage(f.ssepet);
-        QTRY_VERIFY_WITH_TIMEOUT(f.cxGrid2->isEnabled() && f.gifsepet->isHidden(), 20000);
     }
 
     // Ticks or unticks a basket line with a double click on its "Seç" cell.
