@@ -215,7 +215,7 @@ Cevap metotCagir(Magaza& magaza, const QString& ad, QByteArrayView govde, const 
             const QString red = yetkiDenetle(magaza, *arayan, ad, a);
             if (!red.isEmpty()) {
                 gunlugeYaz(QStringLiteral("Yetkisiz çağrı reddedildi: %1 (cihaz %2, kullanıcı %3): %4")
-                       .arg(ad, arayan->cihaz, arayan->adi, red));
+                               .arg(ad, arayan->cihaz, arayan->adi, red));
                 c.durum = 403;
                 c.govde = pel::wire::errorBody(red);
                 return c;

@@ -5,8 +5,7 @@
 #include "medya.h"
 #include "metotlar.h"
 #include "ornekveri.h"
-#include "oturumlar.h"
-#include "sifre.h"
+#include "kapi.h"
 #include "sikistirma.h"
 
 #include "platform/error.h"
@@ -21,7 +20,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <string_view>
-#include <semaphore>
 #include <thread>
 
 namespace pelsrv {
@@ -165,125 +163,7 @@ struct PelmoraSunucu::Ic {
         return c;
     }
 
-    Oturumlar oturumlar;
-    // Password checks at once: each Argon2id check takes its memory.
-    std::counting_semaphore<4> sifreSirasi{4};
-
-    static Cevap hataCevabi(int durum, const QString& metin)
-    {
-        Cevap c;
-        c.durum = durum;
-        c.govde = pel::wire::errorBody(metin);
-        return c;
-    }
-
-    // Every application-port method call, whatever the HTTP core.
-    Cevap uygulamaCagrisi(const Istek& istek)
-    {
-        if (istek.metot == QLatin1String("BuyukGetir"))
-            return girisCagrisi(istek);
-        const QByteArray no = pragmaOturumu(istek.baslik("Pragma"));
-        const std::shared_ptr<Oturumlar::Oturum> o = no.isEmpty() ? nullptr : oturumlar.bul(no);
-        if (!o) {
-            gunlugeYaz(QStringLiteral("Oturumsuz çağrı reddedildi: %1 (adres %2)")
-                       .arg(istek.metot.left(100), istek.adres));
-            return hataCevabi(401, no.isEmpty()
-                                       ? QStringLiteral("Oturum açılmadan sunucu metodu çağrılamaz. Lütfen giriş yapınız.")
-                                       : QStringLiteral("Oturumunuzun süresi doldu. Lütfen programı yeniden "
-                                                        "başlatıp giriş yapınız."));
-        }
-        const QByteArray istekNo = istek.baslik("X-Request-ID").trimmed();
-        if (istekNo.size() > 64)
-            return hataCevabi(400, QStringLiteral("İstek kimliği çok uzun."));
-        auto calis = [&] {
-            try {
-                const Arayan a = Metotlar(*magaza).cihazArayani(o->cihaz);
-                const Cevap c = metotCagir(*magaza, istek.metot, istek.govde, &a);
-                if (c.durum == 403)
-                    gunlugeYaz(QStringLiteral("Reddedilen çağrının adresi: %1")
-                       .arg(istek.adres));
-                return c;
-            } catch (const pel::Error& e) {
-                return hataCevabi(500, depoHatasiMi(e) ? icHata(istek.metot + QStringLiteral(": ") + e.text())
-                                                       : e.text());
-            }
-        };
-        return istekNo.isEmpty() ? calis() : oturumlar.birKez(*o, istekNo, istek.metot, calis);
-    }
-
-    // BuyukGetir with the typed credentials (HTTP Basic): the record carries
-    // the typed password only when the device is registered and name and
-    // password match; then an active user gets a session.
-    Cevap girisCagrisi(const Istek& istek)
-    {
-        try {
-            const pel::wire::ListReader a = pel::wire::decodeParameters(istek.govde);
-            if (a.size() != 1)
-                return metotCagir(*magaza, istek.metot, istek.govde);
-            const QString cihaz = a[0].toText().trimmed();
-            QString kullanici, sifre;
-            bool kimlikVar = false;
-            const QByteArray yetki = istek.baslik("Authorization").trimmed();
-            if (yetki.size() > 6 && yetki.left(6).compare("Basic ", Qt::CaseInsensitive) == 0 && yetki.size() < 4096) {
-                const QByteArray acik = QByteArray::fromBase64(yetki.mid(6).trimmed());
-                const qsizetype iki = acik.indexOf(':');
-                if (iki >= 0) {
-                    kimlikVar = true;
-                    kullanici = QString::fromUtf8(acik.left(iki));
-                    sifre = QString::fromUtf8(acik.mid(iki + 1));
-                }
-            }
-            Metotlar m(*magaza);
-            TSonucBilgisi b = m.BuyukGetir(cihaz);
-            if (!b.Varmi() || !kimlikVar)
-                return cevap(b);
-            const QString engel = oturumlar.girisEngeli(cihaz, istek.adres);
-            if (!engel.isEmpty()) {
-                gunlugeYaz(QStringLiteral("Giriş denemesi engellendi: cihaz %1, adres %2")
-                       .arg(cihaz, istek.adres));
-                return hataCevabi(429, engel);
-            }
-            bool dogru = false;
-            if (kullanici == b.ADI()) {
-                sifreSirasi.acquire();
-                try {
-                    dogru = sifreDogru(m.sifreOzeti(cihaz), sifre);
-                } catch (...) {
-                    sifreSirasi.release();
-                    throw;
-                }
-                sifreSirasi.release();
-            }
-            Cevap c;
-            if (dogru) {
-                oturumlar.girisBasarili(cihaz);
-                b.SetSIFRE(sifre);
-                c = cevap(b);
-                if (b.AKTIF() == 1)
-                    c.basliklar.emplace_back("Pragma", "dssession=" + oturumlar.ac(cihaz) + ", dssessionexpires=" +
-                                                           QByteArray::number(oturumlar.omurMs()));
-            } else {
-                oturumlar.girisBasarisiz(cihaz, istek.adres);
-                gunlugeYaz(QStringLiteral("Hatalı giriş: cihaz %1, adres %2")
-                       .arg(cihaz, istek.adres));
-                c = cevap(b);
-            }
-            return c;
-        } catch (const pel::Error& e) {
-            return hataCevabi(500, depoHatasiMi(e) ? icHata(QStringLiteral("BuyukGetir: ") + e.text()) : e.text());
-        } catch (const std::exception& e) {
-            return hataCevabi(500, icHata(QStringLiteral("BuyukGetir: ") + QString::fromLocal8Bit(e.what())));
-        }
-    }
-
-    static Cevap cevap(const TSonucBilgisi& b)
-    {
-        pel::wire::ListBuilder r;
-        r.add(b);
-        Cevap c;
-        c.govde = r.resultBody();
-        return c;
-    }
+    std::unique_ptr<UygulamaKapisi> kapi; // sessions and rights before every call
 
     HttpYaniti uygulamaIsle(const HttpIstegi& r)
     {
@@ -302,7 +182,7 @@ struct PelmoraSunucu::Ic {
                 istek.govde = QByteArrayView(r.govde.data(), qsizetype(r.govde.size()));
                 istek.adres = r.adres;
                 istek.baslik = [&r](const char* ad) { return r.baslik(ad); };
-                const Cevap c = uygulamaCagrisi(istek);
+                const Cevap c = kapi->cagri(istek);
                 const QByteArray kabul = r.baslik("Accept-Encoding");
                 const auto z = yanitSikistir(std::string_view(kabul.constData(), size_t(kabul.size())), c.govde);
                 HttpYaniti y = json(c.durum, z ? *z : c.govde);
@@ -411,6 +291,8 @@ void PelmoraSunucu::baslat()
         if (d->ayar.bosIseDoldur && d->magaza->bosMu())
             ornekVeriKur(*d->magaza, d->ayar.ornekStokAdedi);
     }
+    if (!d->kapi)
+        d->kapi = std::make_unique<UygulamaKapisi>(*d->magaza);
     if (d->ayar.tlsSertifika.isEmpty() != d->ayar.tlsAnahtar.isEmpty())
         throw pel::Error(QStringLiteral("HTTPS için sertifika ve anahtar birlikte verilmeli."));
     Ic* ic = d.get();
