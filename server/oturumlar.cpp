@@ -155,17 +155,4 @@ void Oturumlar::girisBasarili(const QString& cihaz)
     m_denemeler.erase(QStringLiteral("c:") + cihaz);
 }
 
-QByteArray pragmaOturumu(const QByteArray& pragma)
-{
-    for (const QByteArray& parca : pragma.split(',')) {
-        const QByteArray p = parca.trimmed();
-        if (p.startsWith("dssession=")) {
-            const QByteArray no = p.mid(10).trimmed();
-            if (no.size() <= 64)
-                return no;
-        }
-    }
-    return {};
-}
-
 } // namespace pelsrv

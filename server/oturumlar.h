@@ -10,6 +10,8 @@
 
 #include "cagri.h"
 
+#include "remote/wire/wire.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -84,7 +86,6 @@ private:
     std::unordered_map<QString, std::deque<Saat::time_point>> m_denemeler; // "c:" device, "a:" address
 };
 
-// The session number in a Pragma header ("dssession=...,"), or empty.
-QByteArray pragmaOturumu(const QByteArray& pragma);
+using pel::wire::pragmaOturumu;
 
 } // namespace pelsrv

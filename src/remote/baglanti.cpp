@@ -280,8 +280,7 @@ private:
             throw pel::Error(metin, kBaglantiHatasi);
         }
         m_bagli = true;
-        const QByteArray& pragma = alinan.pragma;
-        const QByteArray oturum = pragma.contains("dssession=") ? pragmaOturumNo(pragma) : QByteArray();
+        const QByteArray oturum = pel::wire::pragmaOturumu(alinan.pragma);
         if (!oturum.isEmpty())
             m_oturum->SetOturum(oturum);
         long durum = 0;
@@ -348,15 +347,6 @@ private:
                                       : QString::fromLatin1(curl_easy_strerror(kod)));
     }
 
-    static QByteArray pragmaOturumNo(const QByteArray& pragma)
-    {
-        for (const QByteArray& parca : pragma.split(',')) {
-            const QByteArray p = parca.trimmed();
-            if (p.startsWith("dssession="))
-                return p.mid(10).trimmed().left(64);
-        }
-        return {};
-    }
 
     CURL* m_curl = nullptr;
     curl_slist* m_headers = nullptr;

@@ -35,6 +35,19 @@ QByteArray ListBuilder::resultBody() const
     return b;
 }
 
+QByteArray pragmaOturumu(const QByteArray& pragma)
+{
+    for (const QByteArray& parca : pragma.split(',')) {
+        const QByteArray p = parca.trimmed();
+        if (p.startsWith("dssession=")) {
+            const QByteArray no = p.mid(10).trimmed();
+            if (no.size() <= 64)
+                return no;
+        }
+    }
+    return {};
+}
+
 QByteArray errorBody(QStringView text)
 {
     Writer w;

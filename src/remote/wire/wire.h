@@ -41,6 +41,10 @@ inline const QString kSunucuHatasi = QStringLiteral("ESunucuHatasi");
 // matched): the number of rows the answer holds. Absent when nothing was cut.
 inline constexpr char kKesikBasligi[] = "X-Pelmora-Kesik";
 
+// The session number in a Pragma header ("dssession=<no>, dssessionexpires=..."),
+// or empty when there is none or it is longer than 64 characters.
+QByteArray pragmaOturumu(const QByteArray& pragma);
+
 // A class that crosses the wire as a marshalled object.
 template <class T>
 concept Marshallable = requires(T& t, const T& c) {
