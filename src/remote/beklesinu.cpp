@@ -18,18 +18,30 @@ namespace {
 
 std::mutex g_mutex;
 THataIsleyici g_isleyici;
-// Posting to the user-interface thread goes through here one at a time.
-// Qt guards its event queue itself; this lock also makes that ordering
-// visible to thread checkers that cannot see Qt's own lock.
+// Functions posted to the user-interface thread wait here, in order, under
+// g_gonderim. The event Qt delivers carries no state of its own: the
+// receiving thread takes the function under the same lock, so thread
+// checkers that cannot see Qt's own event-queue lock see the handoff.
 std::mutex g_gonderim;
+std::deque<std::function<void()>> g_kuyruk;
 
+// Runs the oldest posted function (on the user-interface thread).
+void siradakiniCalistir()
+{
+    std::function<void()> f;
+    {
+        std::lock_guard l(g_gonderim);
+        if (g_kuyruk.empty())
+            return;
+        f = std::move(g_kuyruk.front());
+        g_kuyruk.pop_front();
+    }
+    f();
+}
+
+// Posts `f` to the user-interface thread; `tur` is a queued kind.
 void arayuzeGonder(std::function<void()> f, Qt::ConnectionType tur)
 {
-    // Taking the lock on arrival orders the poster's writes before f.
-    f = [g = std::move(f)] {
-        { std::lock_guard gorus(g_gonderim); }
-        g();
-    };
     if (tur == Qt::BlockingQueuedConnection) {
         // The lock is released before waiting: the user-interface thread
         // may itself post while the caller waits.
@@ -41,28 +53,27 @@ void arayuzeGonder(std::function<void()> f, Qt::ConnectionType tur)
         auto b = std::make_shared<Bekleyen>();
         {
             std::lock_guard lock(g_gonderim);
-            QMetaObject::invokeMethod(
-                qApp,
-                [f = std::move(f), b] {
-                    struct Bitir {
-                        Bekleyen& b;
-                        ~Bitir()
-                        {
-                            std::lock_guard l(b.m);
-                            b.bitti = true;
-                            b.cv.notify_all();
-                        }
-                    } bitir{*b};
-                    f();
-                },
-                Qt::QueuedConnection);
+            g_kuyruk.push_back([f = std::move(f), b] {
+                struct Bitir {
+                    Bekleyen& b;
+                    ~Bitir()
+                    {
+                        std::lock_guard l(b.m);
+                        b.bitti = true;
+                        b.cv.notify_all();
+                    }
+                } bitir{*b};
+                f();
+            });
+            QMetaObject::invokeMethod(qApp, &siradakiniCalistir, Qt::QueuedConnection);
         }
         std::unique_lock l(b->m);
         b->cv.wait(l, [&] { return b->bitti; });
         return;
     }
     std::lock_guard lock(g_gonderim);
-    QMetaObject::invokeMethod(qApp, std::move(f), tur);
+    g_kuyruk.push_back(std::move(f));
+    QMetaObject::invokeMethod(qApp, &siradakiniCalistir, tur);
 }
 
 // The shared pool of the background tasks. Loads mostly wait for the
