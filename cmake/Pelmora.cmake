@@ -34,6 +34,10 @@ function(pelmora_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
+  # Tests on the reference server run again on PostgreSQL (label "depo").
+  if("pelmora_serverlib" IN_LIST A_DEPS)
+    list(APPEND A_LABELS depo)
+  endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8"
     TIMEOUT ${A_TIMEOUT}

@@ -1,11 +1,13 @@
 #include "magaza.h"
 
+#include "postgresql.h"
 #include "sifre.h"
 #include "stokarama.h"
 
 #include "platform/error.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
@@ -25,6 +27,7 @@ std::atomic<quint64> g_magazaNo{1};
 struct IpBaglantilari {
     struct Baglanti {
         QString ad;
+        bool islemde = false; // PostgreSQL: inside a transaction of ours
         std::unordered_map<QString, std::unique_ptr<QSqlQuery>> sorgular;
     };
     std::map<quint64, Baglanti> baglantilar;
@@ -204,6 +207,10 @@ Magaza::Magaza(QString dosya)
 {
     if (m_dosya.trimmed().isEmpty())
         throw pel::Error(QStringLiteral("Veri dosyası belirtilmedi."));
+    if (pgAdresiMi(m_dosya)) {
+        m_lehce = Lehce::PostgreSQL;
+        m_pgAdres = pgAdresiOku(m_dosya);
+    }
     semaHazirla();
 }
 
@@ -220,6 +227,11 @@ QSqlDatabase Magaza::db()
 
     static std::atomic<quint64> sayac{0};
     const QString ad = QStringLiteral("pelsrv-%1-%2").arg(m_no).arg(++sayac);
+    if (pg()) {
+        QSqlDatabase db = pgBaglantisi(ad);
+        t_baglantilar.baglantilar[m_no].ad = ad;
+        return db;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ad);
     db.setDatabaseName(m_dosya);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
@@ -256,6 +268,14 @@ sqlite3* Magaza::ham()
     return d;
 }
 
+bool Magaza::islemde()
+{
+    if (!pg())
+        return sqlite3_get_autocommit(ham()) == 0;
+    db();
+    return t_baglantilar.baglantilar[m_no].islemde;
+}
+
 AramaBellegi& Magaza::aramaBellegi()
 {
     return *m_arama;
@@ -263,6 +283,8 @@ AramaBellegi& Magaza::aramaBellegi()
 
 void Magaza::aramaDiziniBirak()
 {
+    if (pg())
+        return pg::aramaDiziniBirak(*this);
     QSqlDatabase d = db();
     for (const char* t : {"stokara_ekle", "stokara_sil", "stokara_degis"})
         calistir(d, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t)));
@@ -270,12 +292,29 @@ void Magaza::aramaDiziniBirak()
 
 void Magaza::aramaDiziniKur()
 {
+    if (pg())
+        return pg::aramaDiziniKur(*this);
     QSqlDatabase d = db();
     calistir(d, QStringLiteral("INSERT INTO stokara_dizin(stokara_dizin) VALUES('rebuild')"));
     calistir(d, QStringLiteral("UPDATE stokara_surum SET n = n + 1"));
     const QStringList komutlar = QString::fromUtf8(KSTOKARA_TETIKLEYICILERI).split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
     for (const QString& k : komutlar)
         calistir(d, k);
+}
+
+void Magaza::anahtarlariIlerlet()
+{
+    if (pg())
+        pg::anahtarlariIlerlet(*this);
+    else
+        calistir(db(), QStringLiteral("DELETE FROM sqlite_sequence"));
+}
+
+QString Magaza::ayIfadesi(const QString& sutun) const
+{
+    if (pg())
+        return pg::ayIfadesi(sutun);
+    return QStringLiteral("strftime('%Y-%m', %1 + 2415018.5)").arg(sutun);
 }
 
 int Magaza::semaSurumu()
@@ -285,6 +324,8 @@ int Magaza::semaSurumu()
 
 int Magaza::kayitliSemaSurumu()
 {
+    if (pg())
+        return pg::kayitliSemaSurumu(*this);
     QSqlQuery q(db());
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         hata(QStringLiteral("user_version"), q.lastError());
@@ -293,6 +334,11 @@ int Magaza::kayitliSemaSurumu()
 
 void Magaza::semaHazirla()
 {
+    if (pg()) {
+        pg::semaHazirla(*this, kGocler, semaSurumu());
+        sifreleriOzetle();
+        return;
+    }
     const int mevcut = kayitliSemaSurumu();
     if (mevcut > semaSurumu())
         throw pel::Error(QStringLiteral("Veri dosyası bu sunucudan yeni bir sürüme ait (şema %1).")
@@ -342,15 +388,53 @@ bool Magaza::bosMu()
 void Magaza::islem(const std::function<void()>& is)
 {
     QSqlDatabase d = db();
-    calistir(d, QStringLiteral("BEGIN IMMEDIATE"));
+    if (!pg()) {
+        calistir(d, QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        calistir(d, QStringLiteral("BEGIN"));
+        t_baglantilar.baglantilar[m_no].islemde = true;
+    }
+    auto bitti = [this] {
+        auto it = t_baglantilar.baglantilar.find(m_no);
+        if (it != t_baglantilar.baglantilar.end())
+            it->second.islemde = false;
+    };
     try {
+        if (pg())
+            pg::yaziSirasiAl(*this);
         is();
         calistir(d, QStringLiteral("COMMIT"));
+        bitti();
     } catch (...) {
         QSqlQuery q(d);
         q.exec(QStringLiteral("ROLLBACK"));
+        bitti();
         throw;
     }
+}
+
+OkumaIslemi::OkumaIslemi(Magaza& m) : m_m(m), m_kendi(!m.islemde())
+{
+    if (!m_kendi)
+        return;
+    if (m.pg()) {
+        calistir(m.db(), QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        t_baglantilar.baglantilar[m.no()].islemde = true;
+    } else {
+        calistir(m.db(), QStringLiteral("BEGIN"));
+    }
+}
+
+OkumaIslemi::~OkumaIslemi()
+{
+    if (!m_kendi)
+        return;
+    QSqlQuery q(m_m.db());
+    if (!q.exec(QStringLiteral("COMMIT")))
+        q.exec(QStringLiteral("ROLLBACK"));
+    auto it = t_baglantilar.baglantilar.find(m_m.no());
+    if (it != t_baglantilar.baglantilar.end())
+        it->second.islemde = false;
 }
 
 QString Magaza::ayar(const QString& anahtar, const QString& varsayilan)
@@ -447,7 +531,17 @@ QSqlQuery& hazirSorgu(Magaza& m, const QString& sql)
 
 } // namespace
 
-Sorgu::Sorgu(Magaza& m, const QString& sql) : m_q(hazirSorgu(m, sql)) {}
+Sorgu::Sorgu(Magaza& m, const QString& sql) : m_m(m), m_q(hazirSorgu(m, sql)) {}
+
+qint64 Sorgu::sonId() const
+{
+    if (!m_m.pg())
+        return m_q.lastInsertId().toLongLong();
+    QSqlQuery q(m_m.db());
+    if (!q.exec(QStringLiteral("SELECT lastval()")) || !q.next())
+        hata(QStringLiteral("lastval"), q.lastError());
+    return q.value(0).toLongLong();
+}
 
 Sorgu::~Sorgu()
 {
@@ -472,8 +566,20 @@ Sorgu& Sorgu::calistir()
     return *this;
 }
 
-HamSorgu::HamSorgu(Magaza& m, const char* sql) : m_db(m.ham())
+HamSorgu::HamSorgu(Magaza& m, const char* sql)
 {
+    if (m.pg()) {
+        // ?N becomes PostgreSQL's own $N.
+        m_pgSql = QString::fromUtf8(sql);
+        static const QRegularExpression yer(QStringLiteral("\\?(\\d+)"));
+        m_pgSql.replace(yer, QStringLiteral("$\\1"));
+        m_pg = std::make_unique<QSqlQuery>(m.db());
+        m_pg->setForwardOnly(true);
+        if (!m_pg->prepare(m_pgSql))
+            hata(m_pgSql.left(60), m_pg->lastError());
+        return;
+    }
+    m_db = m.ham();
     if (sqlite3_prepare_v2(m_db, sql, -1, &m_st, nullptr) != SQLITE_OK) {
         const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(m_st);
@@ -489,18 +595,45 @@ HamSorgu::~HamSorgu()
 
 HamSorgu& HamSorgu::bagla(int i, qint64 v)
 {
+    if (m_pg) {
+        pgBagla(i, QVariant(qlonglong(v)));
+        return *this;
+    }
     sqlite3_bind_int64(m_st, i, v);
     return *this;
 }
 
+void HamSorgu::pgBagla(int i, const QVariant& v)
+{
+    if (i < 1)
+        return;
+    if (m_pgDegerler.size() < size_t(i))
+        m_pgDegerler.resize(size_t(i));
+    m_pgDegerler[size_t(i - 1)] = v;
+}
+
 HamSorgu& HamSorgu::bagla(int i, const QByteArray& utf8)
 {
+    if (m_pg) {
+        pgBagla(i, QVariant(QString::fromUtf8(utf8)));
+        return *this;
+    }
     sqlite3_bind_text(m_st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     return *this;
 }
 
 bool HamSorgu::sonraki()
 {
+    if (m_pg) {
+        if (!m_pgCalisti) {
+            for (size_t i = 0; i < m_pgDegerler.size(); ++i)
+                m_pg->bindValue(int(i), m_pgDegerler[i]);
+            if (!m_pg->exec())
+                hata(m_pgSql.left(60), m_pg->lastError());
+            m_pgCalisti = true;
+        }
+        return m_pg->next();
+    }
     const int r = sqlite3_step(m_st);
     if (r == SQLITE_ROW)
         return true;
@@ -512,6 +645,11 @@ bool HamSorgu::sonraki()
 
 void HamSorgu::sifirla()
 {
+    if (m_pg) {
+        m_pg->finish();
+        m_pgCalisti = false;
+        return;
+    }
     sqlite3_reset(m_st);
 }
 

@@ -54,9 +54,9 @@ bool Metotlar::cariYetkili(const Arayan& a, qint32 carino)
 QString Metotlar::kapsamKosulu(const Arayan& a, const QString& sutun)
 {
     if (!a.kayitli || !a.aktif)
-        return QStringLiteral("0");
+        return QStringLiteral("1 = 0");
     if (a.tip == 2)
-        return QStringLiteral("1");
+        return QStringLiteral("1 = 1");
     if (a.tip == 1)
         return QStringLiteral("%1 IN (SELECT carino FROM cariler WHERE saticino = %2)")
             .arg(sutun)

@@ -68,7 +68,7 @@ pel::TableData Metotlar::CariAra(const TSonucBilgisi& bil, const QString& aranan
         degerler << k;
     }
     if (kosullar.isEmpty())
-        kosullar << QStringLiteral("1");
+        kosullar << QStringLiteral("1 = 1");
     return cariListesi(arayan(bil), kosullar.join(QStringLiteral(" AND ")), degerler);
 }
 
@@ -80,7 +80,7 @@ pel::TableData Metotlar::CariSepetVer(const TSonucBilgisi& bil, qint32 n)
         return cariListesi(arayan(bil),
                            QStringLiteral("c.carino IN (SELECT carino FROM siparisler WHERE durum = ?)"),
                            {n});
-    return cariListesi(arayan(bil), QStringLiteral("0"), {});
+    return cariListesi(arayan(bil), QStringLiteral("1 = 0"), {});
 }
 
 qint32 Metotlar::SepetSayisi(const TSonucBilgisi& bil)
@@ -236,7 +236,7 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
     if (raporno == 6) {
         // Receivables on the date, of all customers or of one representative's
         // (by his name or by the user name of his workstation), by due date.
-        QString kosul = QStringLiteral("1");
+        QString kosul = QStringLiteral("1 = 1");
         QVariantList degerler;
         const QString satici = saticiadi.trimmed();
         if (m_oturum && m_oturum->tip != 2) {
@@ -296,9 +296,10 @@ QByteArray Metotlar::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint3
         c.bagla(carino).calistir();
         if (!c.sonraki())
             throw pel::Error(QStringLiteral("Cari bulunamadı."));
-        Sorgu e(m_m, QStringLiteral("SELECT strftime('%Y-%m', tarih + 2415018.5), SUM(borc), SUM(alacak) "
+        Sorgu e(m_m, QStringLiteral("SELECT %1, SUM(borc), SUM(alacak) "
                                     "FROM ekstre WHERE carino = ? AND tarih >= ? AND tarih < ? "
-                                    "GROUP BY 1 ORDER BY 1"));
+                                    "GROUP BY 1 ORDER BY 1")
+                         .arg(m_m.ayIfadesi(QStringLiteral("tarih"))));
         e.bagla(carino).bagla(std::floor(tarih1)).bagla(std::floor(tarih2) + 1).calistir();
         QList<QStringList> satirlar;
         double satis = 0, tahsilat = 0;

@@ -13,37 +13,11 @@ using namespace metot;
 
 // ------------------------------------------------------------ stock lists
 
-namespace {
-
-// One read of the store for a whole answer, unless a transaction is open.
-class OkumaIslemi {
-public:
-    explicit OkumaIslemi(sqlite3* db) : m_db(db), m_kendi(sqlite3_get_autocommit(db) != 0)
-    {
-        if (m_kendi && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw pel::Error(QStringLiteral("Veri deposu hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))),
-                             QStringLiteral("EDatabaseError"));
-    }
-    ~OkumaIslemi()
-    {
-        if (m_kendi && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    OkumaIslemi(const OkumaIslemi&) = delete;
-    OkumaIslemi& operator=(const OkumaIslemi&) = delete;
-
-private:
-    sqlite3* m_db;
-    bool m_kendi;
-};
-
-} // namespace
-
 pel::TableData Metotlar::stokListesi(const QString& kosul, const QVariantList& degerler,
                                      qint32 carino, bool kampanyaAcik, bool kampanyaFiyatli,
                                      int sinir)
 {
-    OkumaIslemi islem(m_m.ham());
+    OkumaIslemi islem(m_m);
     std::vector<qint64> nolar;
     {
         Sorgu s(m_m, QStringLiteral("SELECT stokno FROM stoklar WHERE %1 ORDER BY stokno LIMIT %2")
@@ -146,7 +120,7 @@ pel::TableData Metotlar::StokAraGetir(const QString& kod, const TSonucBilgisi& b
     const Arayan a = arayan(bilgi);
     const qint32 tip = a.kayitli ? a.tip : bilgi.MusteriTipi();
     const qint32 carino = a.kayitli && tip != 1 && tip != 2 ? a.carino : bilgi.CARINO();
-    OkumaIslemi islem(m_m.ham());
+    OkumaIslemi islem(m_m);
     // One item past the cap tells whether more match.
     const int sinir = m_m.aramaSiniri;
     std::vector<qint64> nolar =
@@ -166,7 +140,7 @@ pel::TableData Metotlar::YenilerVer2(qint32 carino)
 
 pel::TableData Metotlar::KampanyaliVer2(qint32 cario, qint32 satici)
 {
-    const QString kosul = satici == 4 ? QStringLiteral("0") : QStringLiteral("kampanya <> 0");
+    const QString kosul = satici == 4 ? QStringLiteral("1 = 0") : QStringLiteral("kampanya <> 0");
     return stokListesi(kosul, {}, cario, true, true, 5000);
 }
 

@@ -534,12 +534,14 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
     // The whole rebuild is one transaction: with a rollback journal the new
     // pages are written once (a write-ahead log would hold them twice), and a
     // larger cache keeps the index pages in memory. Both are undone after.
-    {
+    if (!m.pg()) {
         QSqlQuery q(m.db());
         q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         q.exec(QStringLiteral("PRAGMA cache_size=-262144"));
     }
     const auto geriAl = qScopeGuard([&m] {
+        if (m.pg())
+            return;
         QSqlQuery q(m.db());
         q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -550,7 +552,7 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
         m.aramaDiziniBirak();
         for (const char* t : kSilinecekler)
             calistir(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        calistir(db, QStringLiteral("DELETE FROM sqlite_sequence"));
+        m.anahtarlariIlerlet();
 
         // Sales representatives.
         {
@@ -928,6 +930,7 @@ void ornekVeriKur(Magaza& m, int stokAdedi, QDate bugun)
                                  "sekmesine bakınız.</I> &bull; Tüm kampanyalar: <A HREF=\"https://www.pelmora.com.tr/kampanyalar\">"
                                  "www.pelmora.com.tr/kampanyalar</A>"));
         m.ayarYaz(QStringLiteral("demo_stok_adedi"), QString::number(stokAdedi));
+        m.anahtarlariIlerlet();
         m.aramaDiziniKur();
     });
 

@@ -1,6 +1,7 @@
 #include "stokarama.h"
 
 #include "magaza.h"
+#include "postgresql.h"
 
 #include "platform/error.h"
 
@@ -32,71 +33,43 @@ QString ifade(const QString& k)
 }
 
 // Reads this store's search version and folded texts in one read.
-std::shared_ptr<const AramaBellegi::Metinler> yukle(sqlite3* db)
+std::shared_ptr<const AramaBellegi::Metinler> yukle(Magaza& mg)
 {
     auto m = std::make_shared<AramaBellegi::Metinler>();
-    const bool kendi = sqlite3_get_autocommit(db) != 0;
-    if (kendi && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw pel::Error(QStringLiteral("Veri deposu hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))),
-                         QStringLiteral("EDatabaseError"));
-    auto bitir = qScopeGuard([&] {
-        if (kendi && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    });
-    auto adim = [db](sqlite3_stmt* st) {
-        const int r = sqlite3_step(st);
-        if (r != SQLITE_ROW && r != SQLITE_DONE) {
-            const QString e = QString::fromUtf8(sqlite3_errmsg(db));
-            sqlite3_finalize(st);
-            throw pel::Error(QStringLiteral("Veri deposu hatası: %1").arg(e), QStringLiteral("EDatabaseError"));
-        }
-        return r == SQLITE_ROW;
-    };
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT n FROM stokara_surum", -1, &st, nullptr);
-    m->surum = st && adim(st) ? sqlite3_column_int64(st, 0) : 0;
-    sqlite3_finalize(st);
-    st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*), coalesce(sum(length(CAST(katla AS BLOB))), 0) FROM stokara", -1,
-                       &st, nullptr);
-    if (st && adim(st)) {
-        m->no.reserve(size_t(sqlite3_column_int64(st, 0)));
-        m->bas.reserve(size_t(sqlite3_column_int64(st, 0)) + 1);
-        m->metin.reserve(size_t(sqlite3_column_int64(st, 1) + sqlite3_column_int64(st, 0)));
+    OkumaIslemi okuma(mg);
+    {
+        HamSorgu s(mg, "SELECT n FROM stokara_surum");
+        m->surum = s.sonraki() ? s.tamsayi(0) : 0;
     }
-    sqlite3_finalize(st);
-    st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT stokno, katla FROM stokara ORDER BY stokno", -1, &st, nullptr) != SQLITE_OK)
-        throw pel::Error(QStringLiteral("Veri deposu hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))),
-                         QStringLiteral("EDatabaseError"));
-    while (adim(st)) {
-        m->no.push_back(sqlite3_column_int64(st, 0));
+    {
+        HamSorgu s(mg, "SELECT count(*), coalesce(sum(length(katla)), 0) FROM stokara");
+        if (s.sonraki()) {
+            m->no.reserve(size_t(s.tamsayi(0)));
+            m->bas.reserve(size_t(s.tamsayi(0)) + 1);
+            // Letters, not bytes: room grows past this for non-ASCII texts.
+            m->metin.reserve(size_t(s.tamsayi(1) + s.tamsayi(0)));
+        }
+    }
+    HamSorgu s(mg, "SELECT stokno, katla FROM stokara ORDER BY stokno");
+    while (s.sonraki()) {
+        m->no.push_back(s.tamsayi(0));
         m->bas.push_back(uint32_t(m->metin.size()));
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        const int n = sqlite3_column_bytes(st, 1);
-        if (p)
-            m->metin.append(p, size_t(n));
+        int n = 0;
+        const char* p = s.utf8(1, n);
+        m->metin.append(p, size_t(n));
         // A separator no folded word holds: a match never spans two texts.
         m->metin += '\n';
-        if (m->metin.size() > UINT32_MAX - 1024) {
-            sqlite3_finalize(st);
+        if (m->metin.size() > UINT32_MAX - 1024)
             throw pel::Error(QStringLiteral("Arama metinleri belleğe sığmıyor."), QStringLiteral("EDatabaseError"));
-        }
     }
-    sqlite3_finalize(st);
     m->bas.push_back(uint32_t(m->metin.size()));
     return m;
 }
 
-qint64 surumOku(sqlite3* db)
+qint64 surumOku(Magaza& mg)
 {
-    sqlite3_stmt* st = nullptr;
-    qint64 n = -1;
-    if (sqlite3_prepare_v2(db, "SELECT n FROM stokara_surum", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
+    HamSorgu s(mg, "SELECT n FROM stokara_surum");
+    return s.sonraki() ? s.tamsayi(0) : -1;
 }
 
 // Short words only: every text holding all of them, in item order.
@@ -130,12 +103,12 @@ std::vector<qint64> bellektenAra(const AramaBellegi::Metinler& m, const QStringL
 
 } // namespace
 
-std::shared_ptr<const AramaBellegi::Metinler> AramaBellegi::metinler(sqlite3* db)
+std::shared_ptr<const AramaBellegi::Metinler> AramaBellegi::metinler(Magaza& m)
 {
-    const qint64 surum = surumOku(db);
+    const qint64 surum = surumOku(m);
     std::lock_guard<std::mutex> k(m_kilit);
     if (!m_metinler || m_metinler->surum != surum)
-        m_metinler = yukle(db);
+        m_metinler = yukle(m);
     return m_metinler;
 }
 
@@ -148,7 +121,9 @@ std::vector<qint64> stokAra(Magaza& m, const QStringList& kelimeler, int sinir)
     for (const QString& k : kelimeler)
         (harfSayisi(k) >= 3 ? uzun : kisa) << k;
     if (uzun.isEmpty())
-        return bellektenAra(*m.aramaBellegi().metinler(m.ham()), kisa, sinir);
+        return bellektenAra(*m.aramaBellegi().metinler(m), kisa, sinir);
+    if (m.pg())
+        return pg::stokAra(m, uzun, kisa, sinir);
 
     QStringList ifadeler;
     for (const QString& k : uzun)

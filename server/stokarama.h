@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
-
 namespace pelsrv {
 
 class Magaza;
@@ -29,7 +27,7 @@ public:
         std::string metin;
     };
     // The texts as of the store's current search version.
-    std::shared_ptr<const Metinler> metinler(sqlite3* db);
+    std::shared_ptr<const Metinler> metinler(Magaza& m);
 
 private:
     std::mutex m_kilit;

@@ -673,10 +673,20 @@ private Q_SLOTS:
         const QString genel = f->geneltoplaml->text();
         const QString baslik = f->sPageControl1->caption(f->ssepet);
         QSqlDatabase db = server->magaza().db();
-        pelsrv::calistir(db, QStringLiteral("CREATE TRIGGER sepet_kilitli BEFORE DELETE ON sepet "
-                                            "BEGIN SELECT RAISE(IGNORE); END"));
+        // The basket's lines cannot be deleted (silently skipped).
+        const bool pg = server->magaza().pg();
+        if (pg) {
+            pelsrv::calistir(db, QStringLiteral("CREATE FUNCTION sepet_kilitli() RETURNS trigger LANGUAGE plpgsql "
+                                                "AS $$BEGIN RETURN NULL; END$$"));
+            pelsrv::calistir(db, QStringLiteral("CREATE TRIGGER sepet_kilitli BEFORE DELETE ON sepet FOR EACH ROW "
+                                                "EXECUTE FUNCTION sepet_kilitli()"));
+        } else {
+            pelsrv::calistir(db, QStringLiteral("CREATE TRIGGER sepet_kilitli BEFORE DELETE ON sepet "
+                                                "BEGIN SELECT RAISE(IGNORE); END"));
+        }
         const auto kaldir = qScopeGuard([&] {
-            pelsrv::calistir(db, QStringLiteral("DROP TRIGGER IF EXISTS sepet_kilitli"));
+            pelsrv::calistir(db, pg ? QStringLiteral("DROP TRIGGER IF EXISTS sepet_kilitli ON sepet")
+                                    : QStringLiteral("DROP TRIGGER IF EXISTS sepet_kilitli"));
             server->magaza().baglantiKapat();
         });
         dialogHandler = [&](QDialog& d) {

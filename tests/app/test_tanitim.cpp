@@ -405,7 +405,7 @@ private Q_SLOTS:
         else
             yaz(QStringLiteral("UPDATE bannerlar SET veri = ? WHERE no = 3"), {resim});
         TForm1::BannerREsimAlAlt(QPointer<TForm1>(f.get()));
-        yaz(QStringLiteral("INSERT OR REPLACE INTO bannerlar(no, tip, veri) VALUES(3, 'image/bmp', ?)"), {asil});
+        yaz(QStringLiteral("INSERT INTO bannerlar(no, tip, veri) VALUES(3, 'image/bmp', ?) ON CONFLICT(no) DO UPDATE SET tip = excluded.tip, veri = excluded.veri"), {asil});
         QTRY_COMPARE(f->Panel5->height(), panel);
         QCOMPARE(f->RealTimeMarquee1->isHidden(), marquee == 0);
         if (marquee)

@@ -486,7 +486,7 @@ private Q_SLOTS:
                  : metin(QStringLiteral("SELECT c.cariadi FROM cariler c JOIN ekstre e ON e.carino = c.carino "
                                         "WHERE e.tarih < %1 AND %2 GROUP BY c.carino ORDER BY SUM(e.borc) - SUM(e.alacak) DESC")
                              .arg(std::floor(pel::toDayCount(gun)) + 1)
-                             .arg(cihaz == QStringLiteral("DEMO-TEMSILCI") ? QStringLiteral("c.saticino = 1") : QStringLiteral("1")));
+                             .arg(cihaz == QStringLiteral("DEMO-TEMSILCI") ? QStringLiteral("c.saticino = 1") : QStringLiteral("1 = 1")));
         QVERIFY2(yazi.simplified().contains(ad), qPrintable(ad));
         if (menu == QStringLiteral("CariAlSatTablosuSatcl1")) // the chosen customer, not the row's
             QVERIFY(!yazi.simplified().contains(metin(QStringLiteral("SELECT cariadi FROM cariler WHERE carino = 61"))));

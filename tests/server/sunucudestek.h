@@ -5,6 +5,7 @@
 #include "server/magaza.h"
 #include "server/sifre.h"
 #include "server/sunucu.h"
+#include "server/testdeposu.h"
 
 #include "remote/baglanti.h"
 #include "remote/baglantiu.h"
@@ -28,11 +29,10 @@ public:
     explicit TestSunucusu(int stokAdedi = kTestStokAdedi, int isParcacigi = 16,
                           const std::function<void(pelsrv::SunucuAyarlari&)>& ayarla = {})
     {
-        QVERIFY2(m_dizin.isValid(), "geçici dizin");
         // Cheap password hashes keep the suite fast (also under sanitizers).
         pelsrv::sifreZorluguAyarla({1, 64 * 1024});
         pelsrv::SunucuAyarlari a;
-        a.veriDosyasi = m_dizin.filePath(QStringLiteral("magaza.db"));
+        a.veriDosyasi = m_depo.adres();
         a.ornekStokAdedi = stokAdedi;
         a.isParcacigi = isParcacigi;
         if (ayarla)
@@ -50,10 +50,12 @@ public:
     {
         return std::make_unique<pelsrv::HttpIstemci>(QStringLiteral("127.0.0.1"), m_sunucu->webPort());
     }
-    QString dosya() const { return m_dizin.filePath(QStringLiteral("magaza.db")); }
+    // The store's --db value: a file, or a PostgreSQL database.
+    QString dosya() const { return m_depo.adres(); }
+    bool pg() const { return m_depo.pg(); }
 
 private:
-    QTemporaryDir m_dizin;
+    TestDeposu m_depo;
     std::unique_ptr<pelsrv::PelmoraSunucu> m_sunucu;
 };
 

@@ -97,7 +97,7 @@ QStringList aramaMetinleri(pelsrv::Magaza& m)
 class TestArama : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dizin;
+    test::TestDeposu m_depo;
     std::unique_ptr<pelsrv::Magaza> m_m;
     QStringList m_metinler;
 
@@ -123,8 +123,7 @@ class TestArama : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dizin.isValid());
-        m_m = std::make_unique<pelsrv::Magaza>(m_dizin.filePath(QStringLiteral("m.db")));
+        m_m = std::make_unique<pelsrv::Magaza>(m_depo.adres());
         pelsrv::ornekVeriKur(*m_m, kStokAdedi, QDate(2026, 6, 1));
         m_metinler = aramaMetinleri(*m_m);
         QVERIFY(m_metinler.size() > 450);
@@ -284,12 +283,15 @@ private Q_SLOTS:
         QCOMPARE(sql1(m, QStringLiteral("SELECT count(*) FROM stokara")),
                  sql1(m, QStringLiteral("SELECT count(*) FROM stoklar")));
         // The index matches its content table.
-        sqlCalistir(m, QStringLiteral("INSERT INTO stokara_dizin(stokara_dizin, rank) VALUES('integrity-check', 1)"));
+        if (!m.pg())
+            sqlCalistir(m, QStringLiteral("INSERT INTO stokara_dizin(stokara_dizin, rank) VALUES('integrity-check', 1)"));
     }
 
     // A store of the schema before the index gets it on opening.
     void gocIndeksiKurar()
     {
+        if (!test::pgKumesi().isEmpty())
+            QSKIP("SQLite'ın eski şeması");
         QTemporaryDir d;
         const QString dosya = d.filePath(QStringLiteral("eski.db"));
         {

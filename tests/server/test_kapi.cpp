@@ -35,7 +35,7 @@ public:
     {
         pelsrv::sifreZorluguAyarla({1, 64 * 1024});
         pelsrv::SunucuAyarlari a;
-        a.veriDosyasi = m_dizin.filePath(QStringLiteral("magaza.db"));
+        a.veriDosyasi = m_depo.adres();
         a.ornekStokAdedi = 100;
         a.isParcacigi = 16;
         if (ayarla)
@@ -50,11 +50,19 @@ public:
         test::oturumAc(*c, cihaz);
         return c;
     }
-    std::unique_ptr<pelsrv::PelmoraSunucu> s;
-
 private:
-    QTemporaryDir m_dizin;
+    test::TestDeposu m_depo; // outlives the server
+
+public:
+    std::unique_ptr<pelsrv::PelmoraSunucu> s;
 };
+
+// The store's own words for a missing table.
+QString eksikTablo(const QString& ad)
+{
+    return test::pgKumesi().isEmpty() ? QStringLiteral("no such table: ") + ad
+                                      : QStringLiteral("relation \"%1\" does not exist").arg(ad);
+}
 
 std::unique_ptr<QTcpSocket> baglan(int port)
 {
@@ -318,12 +326,12 @@ private Q_SLOTS:
             << QStringLiteral("KargoVer") << ListBuilder().parametersBody()
             << QStringLiteral("ALTER TABLE kargoturleri RENAME TO kargoturleri_eski")
             << QStringLiteral("ALTER TABLE kargoturleri_eski RENAME TO kargoturleri") << QString()
-            << QStringLiteral("no such table: kargoturleri");
+            << eksikTablo(QStringLiteral("kargoturleri"));
         QTest::newRow("SQL hatası (parametreli sorgu)")
             << QStringLiteral("KargolarVer") << ListBuilder().add(qint32(1)).parametersBody()
             << QStringLiteral("ALTER TABLE kargolar RENAME TO kargolar_eski")
             << QStringLiteral("ALTER TABLE kargolar_eski RENAME TO kargolar") << QString()
-            << QStringLiteral("no such table: kargolar");
+            << eksikTablo(QStringLiteral("kargolar"));
         QTest::newRow("iş kuralı: bilinmeyen rapor")
             << QStringLiteral("RaporGetir")
             << ListBuilder().add(qint32(99)).add(qint32(0)).add(qint32(0)).add(qint32(1)).add(u"").add(0.0).add(0.0)

@@ -379,7 +379,7 @@ private Q_SLOTS:
         QSqlQuery q(m_s->magaza().db());
         QVERIFY(q.exec(QStringLiteral(
             "SELECT e.carino, f.stokno FROM faturasatirlari f JOIN ekstre e ON e.idno = f.idno "
-            "GROUP BY e.carino, f.stokno HAVING SUM(e.alacak > 0) > 0 AND SUM(e.alacak <= 0) > 0 LIMIT 1")));
+            "GROUP BY e.carino, f.stokno HAVING SUM(CASE WHEN e.alacak > 0 THEN 1 ELSE 0 END) > 0 AND SUM(CASE WHEN e.alacak <= 0 THEN 1 ELSE 0 END) > 0 LIMIT 1")));
         QVERIFY2(q.next(), "the demo store has an item both delivered and returned");
         const pel::TableData t = iki(ic(m_temsilci2), "StokHareketVer", q.value(0).toInt(), q.value(1).toInt());
         m_s->magaza().baglantiKapat();

@@ -37,9 +37,9 @@ class TestVeri : public QObject {
 private Q_SLOTS:
     void ayniAdetAyniVeri()
     {
-        QTemporaryDir d;
-        pelsrv::Magaza a(d.filePath(QStringLiteral("a.db")));
-        pelsrv::Magaza b(d.filePath(QStringLiteral("b.db")));
+        test::TestDeposu da, db;
+        pelsrv::Magaza a(da.adres());
+        pelsrv::Magaza b(db.adres());
         const QDate gun(2026, 6, 1);
         pelsrv::ornekVeriKur(a, 300, gun);
         pelsrv::ornekVeriKur(b, 300, gun);
@@ -56,8 +56,8 @@ private Q_SLOTS:
 
     void barkodlarGecerliEan13()
     {
-        QTemporaryDir d;
-        pelsrv::Magaza m(d.filePath(QStringLiteral("m.db")));
+        test::TestDeposu d;
+        pelsrv::Magaza m(d.adres());
         pelsrv::ornekVeriKur(m, 200);
         QSqlQuery q(m.db());
         QVERIFY(q.exec(QStringLiteral("SELECT stokno, barkod FROM stoklar")));
@@ -71,8 +71,8 @@ private Q_SLOTS:
 
     void semaSurumuKalicidirVeYeniSurumReddedilir()
     {
-        QTemporaryDir d;
-        const QString f = d.filePath(QStringLiteral("m.db"));
+        test::TestDeposu d;
+        const QString f = d.adres();
         {
             pelsrv::Magaza m(f);
             QCOMPARE(m.kayitliSemaSurumu(), pelsrv::Magaza::semaSurumu());
@@ -82,7 +82,8 @@ private Q_SLOTS:
             pelsrv::Magaza m(f);
             QCOMPARE(m.yayinSurumu(), 7);
             QSqlQuery q(m.db());
-            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version=%1").arg(pelsrv::Magaza::semaSurumu() + 1)));
+            QVERIFY(q.exec((m.pg() ? QStringLiteral("UPDATE sema_surumu SET n = %1") : QStringLiteral("PRAGMA user_version=%1"))
+                               .arg(pelsrv::Magaza::semaSurumu() + 1)));
         }
         QVERIFY_THROWS_EXCEPTION(pel::Error, pelsrv::Magaza m(f));
     }
@@ -102,8 +103,8 @@ private Q_SLOTS:
         QFETCH(QString, id);
         QFETCH(int, tip);
         QFETCH(QString, cari);
-        QTemporaryDir d;
-        pelsrv::Magaza m(d.filePath(QStringLiteral("m.db")));
+        test::TestDeposu d;
+        pelsrv::Magaza m(d.adres());
         pelsrv::ornekVeriKur(m, 50);
         pelsrv::CihazKaydi k;
         k.bilgisayarId = id;
@@ -117,8 +118,8 @@ private Q_SLOTS:
 
     void elleKayitliCihazYenidenKurulumdaKalir()
     {
-        QTemporaryDir d;
-        pelsrv::Magaza m(d.filePath(QStringLiteral("m.db")));
+        test::TestDeposu d;
+        pelsrv::Magaza m(d.adres());
         pelsrv::ornekVeriKur(m, 50);
         pelsrv::CihazKaydi k;
         k.bilgisayarId = QStringLiteral("ELLE-PC");

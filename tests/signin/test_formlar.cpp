@@ -27,7 +27,7 @@ class TestFormlar : public QObject {
     QStringList requests(const char* kind)
     {
         QSqlQuery q(server->magaza().db());
-        q.prepare(QStringLiteral("SELECT baslik, icerik FROM istekler WHERE tur = ? ORDER BY rowid"));
+        q.prepare(QStringLiteral("SELECT baslik, icerik FROM istekler WHERE tur = ? ORDER BY id"));
         q.addBindValue(QString::fromLatin1(kind));
         q.exec();
         QStringList out;

@@ -1,0 +1,38 @@
+#pragma once
+// The store on PostgreSQL: what differs from the SQLite file (the schema and
+// its migrations, the trigram index through pg_trgm, generated keys, the
+// writers' turn) lives here; every method runs the same statements on both.
+
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace pelsrv {
+
+class Magaza;
+
+namespace pg {
+
+// Brings the schema to the current version; `gocler` are the SQLite
+// migrations, of which those past the engine-specific ones are portable.
+// Server processes starting together take turns.
+void semaHazirla(Magaza& m, const char* const* gocler, int adet);
+int kayitliSemaSurumu(Magaza& m);
+
+// The writers' turn inside a transaction: one at a time over every process.
+void yaziSirasiAl(Magaza& m);
+
+void aramaDiziniBirak(Magaza& m);
+void aramaDiziniKur(Magaza& m);
+void anahtarlariIlerlet(Magaza& m);
+
+// The month (YYYY-MM) of a day-count column, as SQL.
+QString ayIfadesi(const QString& sutun);
+
+// Item numbers holding every word, ascending, at most `sinir`: words of three
+// letters or more through the trigram index, shorter ones as filters.
+std::vector<qint64> stokAra(Magaza& m, const QStringList& uzun, const QStringList& kisa, int sinir);
+
+} // namespace pg
+} // namespace pelsrv
