@@ -1,5 +1,6 @@
 // Fifty clients at once, each looping add, tick and send for its own
-// customer: no basket line is lost or doubled and no call fails.
+// customer, their calls spread over two server instances on one store: no
+// basket line is lost or doubled and no call fails.
 // PELMORA_ESZAMANLI_SN sets the duration in seconds (default 30).
 
 #include "sunucudestek.h"
@@ -61,7 +62,15 @@ private Q_SLOTS:
         QElapsedTimer saat;
         saat.start();
         test::TestSunucusu s(test::kTestStokAdedi, 64);
-        qInfo("sunucu hazır: %lld ms", saat.elapsed());
+        // A second instance on the same store, as behind one address.
+        pelsrv::SunucuAyarlari a2;
+        a2.veriDosyasi = s.dosya();
+        a2.ornekStokAdedi = test::kTestStokAdedi;
+        a2.isParcacigi = 64;
+        pelsrv::PelmoraSunucu s2(a2);
+        s2.baslat();
+        const int portlar[2] = {s.sunucu().port(), s2.port()};
+        qInfo("sunucular hazır: %lld ms", saat.elapsed());
         QList<TSonucBilgisi> kimlikler;
         for (int i = 0; i < kIstemci; ++i) {
             pelsrv::CihazKaydi k;
@@ -91,22 +100,28 @@ private Q_SLOTS:
             isler.emplace_back([&, i] {
                 IstemciSonucu& r = sonuclar[size_t(i)];
                 const TSonucBilgisi& k = kimlikler[i];
-                pelsrv::HttpIstemci ist(QStringLiteral("127.0.0.1"), s.sunucu().port(), 60);
+                // One session, its calls taking turns between the instances.
+                pelsrv::HttpIstemci ist0(QStringLiteral("127.0.0.1"), portlar[i % 2], 60);
+                pelsrv::HttpIstemci ist1(QStringLiteral("127.0.0.1"), portlar[(i + 1) % 2], 60);
+                pelsrv::HttpIstemci* ikisi[2] = {&ist0, &ist1};
+                int sira = 0;
+                auto sonraki = [&]() -> pelsrv::HttpIstemci& { return *ikisi[sira++ % 2]; };
                 QSet<qint64> bilinen = ilkSepet[i];
                 QSet<qint64> secili = ilkSecili[i];
                 int tur = 0;
                 try {
-                    test::oturumAc(ist, k.BILGISAYARID(), k.ADI(), u"1"_qs);
+                    test::oturumAc(ist0, k.BILGISAYARID(), k.ADI(), u"1"_qs);
+                    ist1.oturumAyarla(ist0.oturum());
                     while (std::chrono::steady_clock::now() < bitis && r.hatalar.size() < 5) {
                         for (int n = 0; n < 2; ++n) {
                             ListBuilder p;
                             p.add(k).add(k.CARINO()).add(qint32(1 + (i * 7 + tur * 3 + n) % 400)).add(u"").add(u"");
                             p.add(double(1 + n)).add(18.0).add(10.0).add(0.0).add(k.Sirano()).add(qint32(0));
                             p.add(0.0).add(0.0).add(0.0);
-                            if (test::cagir(ist, QStringLiteral("SepetEkle2"), p, 1)[0].toInt32() != 1)
+                            if (test::cagir(sonraki(), QStringLiteral("SepetEkle2"), p, 1)[0].toInt32() != 1)
                                 r.hatalar << QStringLiteral("SepetEkle2 reddedildi");
                         }
-                        const QSet<qint64> simdi = degerler(tablo(ist, "SepetVer2", k.CARINO()), "SIRANO");
+                        const QSet<qint64> simdi = degerler(tablo(sonraki(), "SepetVer2", k.CARINO()), "SIRANO");
                         QSet<qint64> yeni = simdi - bilinen;
                         if (yeni.size() != 2)
                             r.hatalar << QStringLiteral("yeni satır sayısı %1").arg(yeni.size());
@@ -116,12 +131,12 @@ private Q_SLOTS:
                             const qint64 sec = *std::min_element(yeni.begin(), yeni.end());
                             ListBuilder p;
                             p.add(qint32(sec)).add(qint32(1));
-                            test::cagir(ist, QStringLiteral("SepetSecimGuncelle"), p, 0);
+                            test::cagir(sonraki(), QStringLiteral("SepetSecimGuncelle"), p, 0);
                             secili.insert(sec);
                         }
                         ListBuilder p;
                         p.add(k).add(k.CARINO()).add(qint32(1)).add(qint32(3)).add(u"yük").add(k.Sirano()).add(qint32(6));
-                        if (test::cagir(ist, QStringLiteral("SiparisKaydet"), p, 1)[0].toBool()) {
+                        if (test::cagir(sonraki(), QStringLiteral("SiparisKaydet"), p, 1)[0].toBool()) {
                             ++r.siparis;
                             r.secilen += secili;
                             bilinen -= secili;
@@ -138,6 +153,7 @@ private Q_SLOTS:
         }
         for (auto& t : isler)
             t.join();
+        s2.durdur();
 
         qInfo("istemciler bitti: %lld ms", saat.elapsed());
         int toplamSiparis = 0;
