@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     p.setApplicationDescription(QStringLiteral("Pelmora B2B uygulama sunucusu"));
     p.addHelpOption();
     p.addOptions({
-        {QStringLiteral("db"), QStringLiteral("Veri dosyası (SQLite)."), QStringLiteral("FILE")},
+        {QStringLiteral("db"), QStringLiteral("Veri dosyası (SQLite) ya da postgresql://KULLANICI@SUNUCU:PORT/VERİTABANI."), QStringLiteral("FILE|URL")},
         {QStringLiteral("listen"), QStringLiteral("Dinlenecek adres (varsayılan 127.0.0.1)."), QStringLiteral("ADDR")},
         {QStringLiteral("port"), QStringLiteral("Uygulama portu (varsayılan 9090)."), QStringLiteral("PORT")},
         {QStringLiteral("web-port"), QStringLiteral("Web portu (varsayılan 8080)."), QStringLiteral("PORT")},
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     if (!p.positionalArguments().isEmpty())
         return hata(QStringLiteral("Bilinmeyen argüman: %1").arg(p.positionalArguments().first()));
     if (!p.isSet(QStringLiteral("db")) || p.value(QStringLiteral("db")).trimmed().isEmpty())
-        return hata(QStringLiteral("--db FILE gerekli."));
+        return hata(QStringLiteral("--db FILE ya da --db postgresql://... gerekli."));
 
     bool ok = true;
     const int items = sayi(p, QStringLiteral("items"), 20000, 1, 1000000, ok);

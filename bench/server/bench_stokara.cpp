@@ -9,6 +9,8 @@
 //
 // The stores are seeded once into PELMORA_BENCH_MAGAZALAR (default: the
 // folder "bench-magazalar" next to this program) and reused by later runs.
+// With PELMORA_BENCH_PG set to a PostgreSQL cluster's address (see
+// scripts/pgkume) the stores are its databases bench_N instead.
 
 #include "server/magaza.h"
 #include "server/sunucu.h"
@@ -23,7 +25,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +44,38 @@ struct Ortam {
     QByteArray kimlik;
     QStringList kodlar;
 };
+
+QString pgKumesi()
+{
+    return qEnvironmentVariable("PELMORA_BENCH_PG");
+}
+
+// The cluster's database for `adet` items; false when it has to be seeded.
+bool pgVeritabani(int adet, QString& adres)
+{
+    QUrl u(pgKumesi());
+    const QString ad = QStringLiteral("bench_%1").arg(adet);
+    bool var = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-yonetim"));
+        db.setHostName(u.host());
+        db.setPort(u.port(5432));
+        db.setUserName(u.userName());
+        db.setPassword(u.password());
+        db.setDatabaseName(u.path().mid(1));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(ad));
+            var = q.next();
+            if (!var)
+                q.exec(QStringLiteral("CREATE DATABASE %1").arg(ad));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-yonetim"));
+    u.setPath(u'/' + ad);
+    adres = u.toString();
+    return var;
+}
 
 QString magazaDizini()
 {
@@ -65,7 +101,9 @@ Ortam& ortam(int adet)
     a.veriDosyasi = magazaDizini() + QStringLiteral("/magaza-%1.db").arg(adet);
     a.ornekStokAdedi = adet;
     a.webPort = -1;
-    const bool yeni = !QFileInfo::exists(a.veriDosyasi);
+    bool yeni = !QFileInfo::exists(a.veriDosyasi);
+    if (!pgKumesi().isEmpty())
+        yeni = !pgVeritabani(adet, a.veriDosyasi);
     QElapsedTimer t;
     t.start();
     g_ortam.sunucu = std::make_unique<pelsrv::PelmoraSunucu>(a);
