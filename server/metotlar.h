@@ -124,6 +124,7 @@ private:
     pel::TableData stokListesi(const QString& kosul, const QVariantList& degerler, qint32 carino,
                                bool kampanyaAcik, bool kampanyaFiyatli, int sinir);
     // The item rows of `nolar` in that order (the caller reads in one transaction).
+    // `nolar` in ascending order.
     pel::TableData stokDoldur(const std::vector<qint64>& nolar, qint32 carino, bool kampanyaAcik,
                               bool kampanyaFiyatli);
     pel::TableData siparisSatirlari(const QString& kosul, const QVariantList& degerler);

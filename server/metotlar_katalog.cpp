@@ -57,10 +57,11 @@ pel::TableData Metotlar::stokDoldur(const std::vector<qint64>& nolar, qint32 car
     const double oranlar[2][4] = {{r[0], r[1], r[2], r[3]}, {r[0], 0, 0, 0}};
     const QString yazilar[2] = {indirimYazisi(r[0], r[1], r[2], r[3]), indirimYazisi(r[0], 0, 0, 0)};
 
-    HamSorgu s(m_m, "SELECT stokno, durum, barkod, adi, oem1, oem2, oem3, oem4, oemno, finishkod, "
-                    "ureticikodu, barkodno, digeradi, birim, anagrup, ozelkod, marka, model, dpkod, "
-                    "pkod, resim IS NOT NULL, kalan, alinansiparis, verilensiparis, kdv, listefiyat, "
-                    "kampfiyat, kampanya, yeni FROM stoklar WHERE stokno = ?1");
+    static constexpr const char* kSutunlar =
+        "SELECT stokno, durum, barkod, adi, oem1, oem2, oem3, oem4, oemno, finishkod, "
+        "ureticikodu, barkodno, digeradi, birim, anagrup, ozelkod, marka, model, dpkod, "
+        "pkod, resim IS NOT NULL, kalan, alinansiparis, verilensiparis, kdv, listefiyat, "
+        "kampfiyat, kampanya, yeni FROM stoklar ";
     const int n = int(nolar.size());
     t.appendRows(n);
     const auto sayi = [&t](int satir, int kolon, double v) {
@@ -69,15 +70,8 @@ pel::TableData Metotlar::stokDoldur(const std::vector<qint64>& nolar, qint32 car
         else
             t.setNull(satir, kolon);
     };
-    std::vector<qint64> bulunan;
-    bulunan.reserve(nolar.size());
-    int satir = 0;
-    for (const qint64 no : nolar) {
-        s.sifirla();
-        s.bagla(1, no);
-        if (!s.sonraki())
-            continue;
-        bulunan.push_back(no);
+    // One row of the table from the statement's current row.
+    const auto yaz = [&](const HamSorgu& s, int satir) {
         t.setInt(satir, 0, s.tamsayi(0));
         t.setInt(satir, 1, s.tamsayi(1));
         for (int i = 2; i < 20; ++i)
@@ -106,7 +100,41 @@ pel::TableData Metotlar::stokDoldur(const std::vector<qint64>& nolar, qint32 car
         sayi(satir, 36, fiyat > 0 ? yuvarla2(100.0 * (1 - net / fiyat)) : 0.0);
         t.setInt(satir, 37, s.tamsayi(28));
         t.setInt(satir, 38, kamp ? 1 : 0);
-        ++satir;
+    };
+    std::vector<qint64> bulunan;
+    bulunan.reserve(nolar.size());
+    int satir = 0;
+    if (m_m.pg()) {
+        // A database server a round trip away: every item in one query.
+        QByteArray dizi = "{";
+        for (const qint64 no : nolar)
+            dizi += QByteArray::number(no) + ',';
+        if (dizi.size() > 1)
+            dizi.chop(1);
+        dizi += '}';
+        HamSorgu s(m_m, (QByteArray(kSutunlar) + "WHERE stokno = ANY(CAST(?1 AS bigint[])) ORDER BY stokno").constData());
+        s.bagla(1, dizi);
+        size_t i = 0;
+        while (s.sonraki()) {
+            const qint64 no = s.tamsayi(0);
+            while (i < nolar.size() && nolar[i] < no)
+                ++i;
+            if (i == nolar.size() || nolar[i] != no)
+                continue;
+            bulunan.push_back(no);
+            yaz(s, satir++);
+            ++i;
+        }
+    } else {
+        HamSorgu s(m_m, (QByteArray(kSutunlar) + "WHERE stokno = ?1").constData());
+        for (const qint64 no : nolar) {
+            s.sifirla();
+            s.bagla(1, no);
+            if (!s.sonraki())
+                continue;
+            bulunan.push_back(no);
+            yaz(s, satir++);
+        }
     }
     // An item gone since the numbers were read: fill again without it.
     if (satir < n)
