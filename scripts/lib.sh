@@ -3,7 +3,7 @@
 PELMORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-image-formats-plugins
-  qt6-translations-l10n libqt6sql6-psql postgresql
+  qt6-translations-l10n libqt6sql6-psql postgresql libpq-dev
   libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev libsqlite3-dev libboost-dev libssl-dev openssl
   libbenchmark-dev libsimdjson-dev libsodium-dev zlib1g-dev
   libminizip-dev python3-openpyxl

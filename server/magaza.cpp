@@ -31,24 +31,50 @@ struct IpBaglantilari {
         std::unordered_map<QString, std::unique_ptr<QSqlQuery>> sorgular;
     };
     std::map<quint64, Baglanti> baglantilar;
+    // Connections found broken, kept while statements of this thread may
+    // still refer to them.
+    std::vector<Baglanti> kopuklar;
+    int canliSorgu = 0;
 
+    static void birak(Baglanti& b)
+    {
+        b.sorgular.clear();
+        {
+            QSqlDatabase db = QSqlDatabase::database(b.ad, false);
+            if (db.isValid())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(b.ad);
+    }
     void kapat(quint64 no)
     {
         auto it = baglantilar.find(no);
         if (it == baglantilar.end())
             return;
-        const QString ad = it->second.ad;
-        it->second.sorgular.clear();
+        Baglanti b = std::move(it->second);
         baglantilar.erase(it);
-        {
-            QSqlDatabase db = QSqlDatabase::database(ad, false);
-            if (db.isValid())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(ad);
+        birak(b);
+    }
+    void kopukSakla(quint64 no)
+    {
+        auto it = baglantilar.find(no);
+        if (it == baglantilar.end())
+            return;
+        kopuklar.push_back(std::move(it->second));
+        baglantilar.erase(it);
+    }
+    void kopuklariAt()
+    {
+        if (canliSorgu != 0)
+            return;
+        for (Baglanti& b : kopuklar)
+            birak(b);
+        kopuklar.clear();
     }
     ~IpBaglantilari()
     {
+        canliSorgu = 0;
+        kopuklariAt();
         while (!baglantilar.empty())
             kapat(baglantilar.begin()->first);
     }
@@ -222,8 +248,15 @@ Magaza::~Magaza()
 QSqlDatabase Magaza::db()
 {
     auto it = t_baglantilar.baglantilar.find(m_no);
-    if (it != t_baglantilar.baglantilar.end())
-        return QSqlDatabase::database(it->second.ad, false);
+    if (it != t_baglantilar.baglantilar.end()) {
+        QSqlDatabase d = QSqlDatabase::database(it->second.ad, false);
+        // A database server restarted or a connection cut: a new one,
+        // outside a transaction (inside, the transaction fails first).
+        if (!pg() || it->second.islemde || !pg::koptu(d))
+            return d;
+        t_baglantilar.kopukSakla(m_no);
+    }
+    t_baglantilar.kopuklariAt();
 
     static std::atomic<quint64> sayac{0};
     const QString ad = QStringLiteral("pelsrv-%1-%2").arg(m_no).arg(++sayac);
@@ -531,7 +564,10 @@ QSqlQuery& hazirSorgu(Magaza& m, const QString& sql)
 
 } // namespace
 
-Sorgu::Sorgu(Magaza& m, const QString& sql) : m_m(m), m_q(hazirSorgu(m, sql)) {}
+Sorgu::Sorgu(Magaza& m, const QString& sql) : m_m(m), m_q(hazirSorgu(m, sql))
+{
+    ++t_baglantilar.canliSorgu;
+}
 
 qint64 Sorgu::sonId() const
 {
@@ -545,6 +581,7 @@ qint64 Sorgu::sonId() const
 
 Sorgu::~Sorgu()
 {
+    --t_baglantilar.canliSorgu;
     m_q.finish();
 }
 
@@ -577,6 +614,7 @@ HamSorgu::HamSorgu(Magaza& m, const char* sql)
         m_pg->setForwardOnly(true);
         if (!m_pg->prepare(m_pgSql))
             hata(m_pgSql.left(60), m_pg->lastError());
+        ++t_baglantilar.canliSorgu;
         return;
     }
     m_db = m.ham();
@@ -590,6 +628,10 @@ HamSorgu::HamSorgu(Magaza& m, const char* sql)
 
 HamSorgu::~HamSorgu()
 {
+    if (m_pg) {
+        m_pg.reset();
+        --t_baglantilar.canliSorgu;
+    }
     sqlite3_finalize(m_st);
 }
 

@@ -5,10 +5,13 @@
 #include "platform/error.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <libpq-fe.h>
 
 namespace pelsrv {
 
@@ -139,6 +142,19 @@ QSqlDatabase Magaza::pgBaglantisi(const QString& ad)
 
 namespace pg {
 
+bool koptu(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.driver())
+        return true;
+    if (!db.isOpen())
+        return true;
+    const QVariant h = db.driver()->handle();
+    if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0)
+        return false;
+    const PGconn* c = *static_cast<PGconn* const*>(h.constData());
+    return !c || PQstatus(c) != CONNECTION_OK;
+}
+
 int kayitliSemaSurumu(Magaza& m)
 {
     QSqlQuery q(m.db());
@@ -187,10 +203,18 @@ void yaziSirasiAl(Magaza& m)
 void aramaDiziniBirak(Magaza& m)
 {
     calistirPg(m, QStringLiteral("DROP INDEX IF EXISTS stokara_trigram"));
+    // One version step for the whole rewrite, not one per item, and the
+    // new items' texts copied in one pass at the end.
+    calistirPg(m, QStringLiteral("ALTER TABLE stokara DISABLE TRIGGER stokara_degisti"));
+    calistirPg(m, QStringLiteral("ALTER TABLE stoklar DISABLE TRIGGER stoklar_ekle"));
 }
 
 void aramaDiziniKur(Magaza& m)
 {
+    calistirPg(m, QStringLiteral("INSERT INTO stokara(stokno, katla) SELECT s.stokno, s.katla FROM stoklar s "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM stokara a WHERE a.stokno = s.stokno)"));
+    calistirPg(m, QStringLiteral("ALTER TABLE stoklar ENABLE TRIGGER stoklar_ekle"));
+    calistirPg(m, QStringLiteral("ALTER TABLE stokara ENABLE TRIGGER stokara_degisti"));
     calistirPg(m, QStringLiteral("CREATE INDEX IF NOT EXISTS stokara_trigram ON stokara USING gin (katla gin_trgm_ops)"));
     calistirPg(m, QStringLiteral("UPDATE stokara_surum SET n = n + 1"));
     calistirPg(m, QStringLiteral("ANALYZE stokara"));

@@ -3,6 +3,7 @@
 // its migrations, the trigram index through pg_trgm, generated keys, the
 // writers' turn) lives here; every method runs the same statements on both.
 
+#include <QSqlDatabase>
 #include <QStringList>
 
 #include <cstdint>
@@ -13,6 +14,9 @@ namespace pelsrv {
 class Magaza;
 
 namespace pg {
+
+// Whether the connection's server is gone (its socket found closed).
+bool koptu(const QSqlDatabase& db);
 
 // Brings the schema to the current version; `gocler` are the SQLite
 // migrations, of which those past the engine-specific ones are portable.

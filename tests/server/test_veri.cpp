@@ -54,6 +54,27 @@ private Q_SLOTS:
         QCOMPARE(ozet(a, QStringLiteral("SELECT COUNT(*) FROM cihazlar")), QStringLiteral("6"));
     }
 
+    // A connection the database server cut is opened again: the call that
+    // found it cut fails, the next one works.
+    void kopanBaglantiYenidenAcilir()
+    {
+        test::TestDeposu d;
+        if (!d.pg())
+            QSKIP("PostgreSQL'e özgü");
+        pelsrv::Magaza m(d.adres());
+        m.ayarYaz(QStringLiteral("deneme"), QStringLiteral("bir"));
+        {
+            QSqlQuery q(m.db());
+            QVERIFY(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next());
+            const qint64 pid = q.value(0).toLongLong();
+            test::TestDeposu::yonet(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+        }
+        QVERIFY_THROWS_EXCEPTION(pel::Error, m.ayar(QStringLiteral("deneme")));
+        QCOMPARE(m.ayar(QStringLiteral("deneme")), QStringLiteral("bir"));
+        m.ayarYaz(QStringLiteral("deneme"), QStringLiteral("iki"));
+        QCOMPARE(m.ayar(QStringLiteral("deneme")), QStringLiteral("iki"));
+    }
+
     void barkodlarGecerliEan13()
     {
         test::TestDeposu d;

@@ -58,7 +58,7 @@ public:
     // A folder for the test's other files.
     QString dosyaYolu(const QString& ad) const { return m_dizin.filePath(ad); }
 
-private:
+    // Runs a statement on the cluster's own database.
     static void yonet(const QString& sql)
     {
         const QUrl u(pgKumesi());
@@ -79,6 +79,7 @@ private:
         }
     }
 
+private:
     QTemporaryDir m_dizin;
     QString m_adres;
     QString m_veritabani;
