@@ -606,15 +606,10 @@ Sorgu& Sorgu::calistir()
 HamSorgu::HamSorgu(Magaza& m, const char* sql)
 {
     if (m.pg()) {
+        m_pgc = pg::baglanti(m.db());
         // ?N becomes PostgreSQL's own $N.
-        m_pgSql = QString::fromUtf8(sql);
         static const QRegularExpression yer(QStringLiteral("\\?(\\d+)"));
-        m_pgSql.replace(yer, QStringLiteral("$\\1"));
-        m_pg = std::make_unique<QSqlQuery>(m.db());
-        m_pg->setForwardOnly(true);
-        if (!m_pg->prepare(m_pgSql))
-            hata(m_pgSql.left(60), m_pg->lastError());
-        ++t_baglantilar.canliSorgu;
+        m_pgSql = QString::fromUtf8(sql).replace(yer, QStringLiteral("$\\1")).toUtf8();
         return;
     }
     m_db = m.ham();
@@ -628,36 +623,27 @@ HamSorgu::HamSorgu(Magaza& m, const char* sql)
 
 HamSorgu::~HamSorgu()
 {
-    if (m_pg) {
-        m_pg.reset();
-        --t_baglantilar.canliSorgu;
-    }
+    if (m_pgr)
+        pg::sonucBirak(m_pgr);
     sqlite3_finalize(m_st);
 }
 
 HamSorgu& HamSorgu::bagla(int i, qint64 v)
 {
-    if (m_pg) {
-        pgBagla(i, QVariant(qlonglong(v)));
-        return *this;
-    }
+    if (m_pgc)
+        return bagla(i, QByteArray::number(v));
     sqlite3_bind_int64(m_st, i, v);
     return *this;
 }
 
-void HamSorgu::pgBagla(int i, const QVariant& v)
-{
-    if (i < 1)
-        return;
-    if (m_pgDegerler.size() < size_t(i))
-        m_pgDegerler.resize(size_t(i));
-    m_pgDegerler[size_t(i - 1)] = v;
-}
-
 HamSorgu& HamSorgu::bagla(int i, const QByteArray& utf8)
 {
-    if (m_pg) {
-        pgBagla(i, QVariant(QString::fromUtf8(utf8)));
+    if (m_pgc) {
+        if (i >= 1) {
+            if (m_pgDegerler.size() < size_t(i))
+                m_pgDegerler.resize(size_t(i));
+            m_pgDegerler[size_t(i - 1)] = utf8.isNull() ? QByteArray("") : utf8;
+        }
         return *this;
     }
     sqlite3_bind_text(m_st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -666,15 +652,13 @@ HamSorgu& HamSorgu::bagla(int i, const QByteArray& utf8)
 
 bool HamSorgu::sonraki()
 {
-    if (m_pg) {
-        if (!m_pgCalisti) {
-            for (size_t i = 0; i < m_pgDegerler.size(); ++i)
-                m_pg->bindValue(int(i), m_pgDegerler[i]);
-            if (!m_pg->exec())
-                hata(m_pgSql.left(60), m_pg->lastError());
-            m_pgCalisti = true;
+    if (m_pgc) {
+        if (!m_pgr) {
+            m_pgr = pg::calistir(m_pgc, m_pgSql, m_pgDegerler);
+            m_pgSatirlar = pg::satirSayisi(m_pgr);
+            m_pgSatir = -1;
         }
-        return m_pg->next();
+        return ++m_pgSatir < m_pgSatirlar;
     }
     const int r = sqlite3_step(m_st);
     if (r == SQLITE_ROW)
@@ -687,12 +671,33 @@ bool HamSorgu::sonraki()
 
 void HamSorgu::sifirla()
 {
-    if (m_pg) {
-        m_pg->finish();
-        m_pgCalisti = false;
+    if (m_pgc) {
+        if (m_pgr)
+            pg::sonucBirak(m_pgr);
+        m_pgr = nullptr;
         return;
     }
     sqlite3_reset(m_st);
+}
+
+bool HamSorgu::pgBos(int i) const
+{
+    return pg::bosMu(m_pgr, m_pgSatir, i);
+}
+
+qint64 HamSorgu::pgTamsayi(int i) const
+{
+    return pg::tamsayi(m_pgr, m_pgSatir, i);
+}
+
+double HamSorgu::pgSayi(int i) const
+{
+    return pg::sayi(m_pgr, m_pgSatir, i);
+}
+
+const char* HamSorgu::pgUtf8(int i, int& boy) const
+{
+    return pg::metin(m_pgr, m_pgSatir, i, boy);
 }
 
 void calistir(QSqlDatabase db, const QString& sql)

@@ -14,6 +14,9 @@
 #include "platform/error.h"
 #include <sqlite3.h>
 
+struct pg_conn;
+struct pg_result;
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -182,19 +185,15 @@ public:
     HamSorgu& bagla(int i, const QByteArray& utf8);
     bool sonraki();
     void sifirla();
-    bool bos(int i) const { return m_pg ? m_pg->isNull(i) : sqlite3_column_type(m_st, i) == SQLITE_NULL; }
-    qint64 tamsayi(int i) const { return m_pg ? m_pg->value(i).toLongLong() : sqlite3_column_int64(m_st, i); }
-    double sayi(int i) const { return m_pg ? m_pg->value(i).toDouble() : sqlite3_column_double(m_st, i); }
+    bool bos(int i) const { return m_pgc ? pgBos(i) : sqlite3_column_type(m_st, i) == SQLITE_NULL; }
+    qint64 tamsayi(int i) const { return m_pgc ? pgTamsayi(i) : sqlite3_column_int64(m_st, i); }
+    double sayi(int i) const { return m_pgc ? pgSayi(i) : sqlite3_column_double(m_st, i); }
     // The text of column i as UTF-16, valid until the next call.
     QStringView metin(int i) const
     {
-        if (m_pg) {
-            m_pgMetin = m_pg->value(i).toString();
-            return m_pgMetin;
-        }
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
-        const int n = sqlite3_column_bytes(m_st, i);
-        if (!p || n <= 0)
+        int n = 0;
+        const char* p = utf8(i, n);
+        if (n <= 0)
             return QStringView();
         if (m_tampon.size() < size_t(n))
             m_tampon.resize(size_t(n));
@@ -212,27 +211,29 @@ public:
     }
     const char* utf8(int i, int& boy) const
     {
-        if (m_pg) {
-            m_pgUtf8 = m_pg->value(i).toString().toUtf8();
-            boy = int(m_pgUtf8.size());
-            return m_pgUtf8.constData();
-        }
+        if (m_pgc)
+            return pgUtf8(i, boy);
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
         boy = sqlite3_column_bytes(m_st, i);
         return p ? p : "";
     }
 
 private:
-    void pgBagla(int i, const QVariant& v);
+    // PostgreSQL: the statement through libpq on this thread's connection,
+    // its whole answer read as text.
+    bool pgBos(int i) const;
+    qint64 pgTamsayi(int i) const;
+    double pgSayi(int i) const;
+    const char* pgUtf8(int i, int& boy) const;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_st = nullptr;
-    std::unique_ptr<QSqlQuery> m_pg;
-    QString m_pgSql;
-    std::vector<QVariant> m_pgDegerler;
-    bool m_pgCalisti = false;
-    mutable QString m_pgMetin;
-    mutable QByteArray m_pgUtf8;
+    pg_conn* m_pgc = nullptr;
+    pg_result* m_pgr = nullptr;
+    QByteArray m_pgSql;
+    std::vector<QByteArray> m_pgDegerler;
+    int m_pgSatir = -1;
+    int m_pgSatirlar = 0;
     mutable std::vector<QChar> m_tampon;
     mutable QStringDecoder m_cozucu{QStringDecoder::Utf8};
 };

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <charconv>
+
 #include <libpq-fe.h>
 
 namespace pelsrv {
@@ -153,6 +155,79 @@ bool koptu(const QSqlDatabase& db)
         return false;
     const PGconn* c = *static_cast<PGconn* const*>(h.constData());
     return !c || PQstatus(c) != CONNECTION_OK;
+}
+
+pg_conn* baglanti(const QSqlDatabase& db)
+{
+    const QVariant h = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+    if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0)
+        throw pel::Error(QStringLiteral("Veri deposu bağlantısı PostgreSQL değil."), kDepoHatasi);
+    PGconn* c = *static_cast<PGconn* const*>(h.constData());
+    if (!c)
+        throw pel::Error(QStringLiteral("Veri deposu bağlantısı açık değil."), kDepoHatasi);
+    return c;
+}
+
+pg_result* calistir(pg_conn* c, const QByteArray& sql, const std::vector<QByteArray>& degerler)
+{
+    std::vector<const char*> p;
+    p.reserve(degerler.size());
+    for (const QByteArray& d : degerler)
+        p.push_back(d.constData());
+    PGresult* r = PQexecParams(c, sql.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
+    const ExecStatusType d = PQresultStatus(r);
+    if (d != PGRES_TUPLES_OK && d != PGRES_COMMAND_OK) {
+        const QString e = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(c)).trimmed();
+        PQclear(r);
+        throw pel::Error(QStringLiteral("Veri deposu hatası (%1): %2").arg(QString::fromUtf8(sql.left(60)), e),
+                         kDepoHatasi);
+    }
+    return r;
+}
+
+void sonucBirak(pg_result* r)
+{
+    PQclear(r);
+}
+
+int satirSayisi(const pg_result* r)
+{
+    return PQntuples(r);
+}
+
+bool bosMu(const pg_result* r, int satir, int sutun)
+{
+    return PQgetisnull(r, satir, sutun) != 0;
+}
+
+qint64 tamsayi(const pg_result* r, int satir, int sutun)
+{
+    const char* p = PQgetvalue(r, satir, sutun);
+    const int n = PQgetlength(r, satir, sutun);
+    if (n == 1 && (*p == 't' || *p == 'f')) // a boolean
+        return *p == 't' ? 1 : 0;
+    qint64 v = 0;
+    const auto [son, hata] = std::from_chars(p, p + n, v);
+    if (hata == std::errc() && son == p + n)
+        return v;
+    return qint64(sayi(r, satir, sutun));
+}
+
+double sayi(const pg_result* r, int satir, int sutun)
+{
+    const char* p = PQgetvalue(r, satir, sutun);
+    const int n = PQgetlength(r, satir, sutun);
+    double v = 0;
+    if (n == 1 && (*p == 't' || *p == 'f'))
+        return *p == 't' ? 1 : 0;
+    std::from_chars(p, p + n, v);
+    return v;
+}
+
+const char* metin(const pg_result* r, int satir, int sutun, int& boy)
+{
+    boy = PQgetlength(r, satir, sutun);
+    return PQgetvalue(r, satir, sutun);
 }
 
 int kayitliSemaSurumu(Magaza& m)

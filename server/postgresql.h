@@ -3,11 +3,15 @@
 // its migrations, the trigram index through pg_trgm, generated keys, the
 // writers' turn) lives here; every method runs the same statements on both.
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QStringList>
 
 #include <cstdint>
 #include <vector>
+
+struct pg_conn;
+struct pg_result;
 
 namespace pelsrv {
 
@@ -17,6 +21,17 @@ namespace pg {
 
 // Whether the connection's server is gone (its socket found closed).
 bool koptu(const QSqlDatabase& db);
+
+// libpq under a Qt connection, for reading many rows without a QVariant
+// per cell. calistir throws pel::Error; the answer is read as text.
+pg_conn* baglanti(const QSqlDatabase& db);
+pg_result* calistir(pg_conn* c, const QByteArray& sql, const std::vector<QByteArray>& degerler);
+void sonucBirak(pg_result* r);
+int satirSayisi(const pg_result* r);
+bool bosMu(const pg_result* r, int satir, int sutun);
+qint64 tamsayi(const pg_result* r, int satir, int sutun);
+double sayi(const pg_result* r, int satir, int sutun);
+const char* metin(const pg_result* r, int satir, int sutun, int& boy);
 
 // Brings the schema to the current version; `gocler` are the SQLite
 // migrations, of which those past the engine-specific ones are portable.
