@@ -274,6 +274,23 @@ private Q_SLOTS:
                  QByteArray("{\"result\":[3]}"));
         QCOMPARE(calisan.load(), 3);
 
+        // a first call that does not end (another instance, its clock ahead):
+        // the repeat waits only so long
+        {
+            const qint64 simdi = QDateTime::currentMSecsSinceEpoch();
+            pelsrv::Sorgu e(ma, QStringLiteral("INSERT INTO istekcevaplari(oturumno, istekno, metot, sira, sahip, "
+                                               "baslangic) VALUES(?, 'dort', 'SepetEkle2', 101, 'suren', ?)"));
+            e.bagla(QString::fromLatin1(no)).bagla(simdi + 10000).calistir();
+        }
+        pelsrv::OturumSinirlari kisa;
+        kisa.istekBeklemesi = std::chrono::milliseconds(100);
+        const pelsrv::Cevap suren =
+            pelsrv::Oturumlar(mb, kisa).birKez(*ob, "dort", QStringLiteral("SepetEkle2"), calis(cevap("{}")));
+        QCOMPARE(suren.durum, 503);
+        QCOMPARE(suren.govde, pel::wire::errorBody(QStringLiteral("Aynı istek kimliğiyle gelen önceki çağrı hâlâ "
+                                                                  "sürüyor. Lütfen biraz sonra tekrar deneyiniz.")));
+        QCOMPARE(calisan.load(), 3);
+
         // failed sign-ins counted over both
         for (int i = 0; i < 5; ++i)
             (i % 2 ? a : b).girisBasarisiz(QStringLiteral("PC-1"), QStringLiteral("10.0.0.1"));
