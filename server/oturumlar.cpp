@@ -246,20 +246,23 @@ Cevap Oturumlar::birKez(const Oturum& o, const QByteArray& istekNo, const QStrin
             const qint64 simdi = simdiMs();
             qint64 sira = 1;
             {
-                Sorgu s(m_m, QStringLiteral("SELECT COALESCE(MAX(sira), 0) + 1 FROM istekcevaplari WHERE oturumno = ?"));
+                Sorgu s(m_m, QStringLiteral("SELECT COALESCE(MAX(sira), 0) + 1 FROM istekcevaplari "
+                                            "WHERE oturumno = ?"));
                 s.bagla(oturum).calistir();
                 if (s.sonraki())
                     sira = s.tamsayi(0);
             }
             {
-                Sorgu e(m_m, QStringLiteral("INSERT INTO istekcevaplari(oturumno, istekno, metot, sira, sahip, baslangic) "
-                                            "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT (oturumno, istekno) DO NOTHING"));
+                Sorgu e(m_m, QStringLiteral("INSERT INTO istekcevaplari(oturumno, istekno, metot, sira, sahip, "
+                                            "baslangic) VALUES(?, ?, ?, ?, ?, ?) "
+                                            "ON CONFLICT (oturumno, istekno) DO NOTHING"));
                 e.bagla(oturum).bagla(istek).bagla(metot).bagla(sira).bagla(sahip).bagla(simdi).calistir();
                 calistir = e.etkilenen() == 1;
             }
             if (calistir) {
                 // The oldest finished answers past the count are forgotten.
-                Sorgu a(m_m, QStringLiteral("DELETE FROM istekcevaplari WHERE oturumno = ? AND sira <= ? AND bitis > 0"));
+                Sorgu a(m_m, QStringLiteral("DELETE FROM istekcevaplari WHERE oturumno = ? AND sira <= ? "
+                                            "AND bitis > 0"));
                 a.bagla(oturum).bagla(sira - qint64(m_s.enCokIstek)).calistir();
                 return;
             }
@@ -318,7 +321,8 @@ QString Oturumlar::girisEngeli(const QString& cihaz, const QString& adres)
     const qint64 simdi = simdiMs();
     const qint64 pencere = m_s.denemePenceresi.count();
     auto bak = [&](const QString& anahtar, int sinir) -> qint64 {
-        Sorgu s(m_m, QStringLiteral("SELECT COUNT(*), MIN(zaman) FROM girisdenemeleri WHERE anahtar = ? AND zaman >= ?"));
+        Sorgu s(m_m, QStringLiteral("SELECT COUNT(*), MIN(zaman) FROM girisdenemeleri "
+                                    "WHERE anahtar = ? AND zaman >= ?"));
         s.bagla(anahtar).bagla(simdi - pencere).calistir();
         if (!s.sonraki() || s.tamsayi(0) < sinir)
             return 0;
