@@ -4,6 +4,7 @@
 #include "magaza.h"
 #include "metotlar.h"
 #include "sifre.h"
+#include "yetki.h"
 
 #include "platform/error.h"
 #include "remote/wire/wire.h"
@@ -40,14 +41,25 @@ struct SiraTutucu {
 
 } // namespace
 
-UygulamaKapisi::UygulamaKapisi(Magaza& magaza) : m_magaza(magaza) {}
+UygulamaKapisi::UygulamaKapisi(Magaza& magaza) : m_magaza(magaza), m_oturumlar(magaza) {}
 
 Cevap UygulamaKapisi::cagri(const Istek& istek)
 {
     if (istek.metot == QLatin1String("BuyukGetir"))
         return giris(istek);
+    try {
+        return oturumluCagri(istek);
+    } catch (const pel::Error& e) {
+        return hataCevabi(500, depoHatasiMi(e) ? icHata(istek.metot + QStringLiteral(": ") + e.text()) : e.text());
+    } catch (const std::exception& e) {
+        return hataCevabi(500, icHata(istek.metot + QStringLiteral(": ") + QString::fromLocal8Bit(e.what())));
+    }
+}
+
+Cevap UygulamaKapisi::oturumluCagri(const Istek& istek)
+{
     const QByteArray no = pragmaOturumu(istek.baslik("Pragma"));
-    const std::shared_ptr<Oturumlar::Oturum> o = no.isEmpty() ? nullptr : m_oturumlar.bul(no);
+    const std::optional<Oturumlar::Oturum> o = no.isEmpty() ? std::nullopt : m_oturumlar.bul(no);
     if (!o) {
         gunlugeYaz(
             QStringLiteral("Oturumsuz çağrı reddedildi: %1 (adres %2)").arg(istek.metot.left(100), istek.adres));
@@ -71,7 +83,11 @@ Cevap UygulamaKapisi::cagri(const Istek& istek)
                                                    : e.text());
         }
     };
-    return istekNo.isEmpty() ? calis() : m_oturumlar.birKez(*o, istekNo, istek.metot, calis);
+    // Only calls that change the store are remembered; a reading call runs
+    // again and answers the current state.
+    if (istekNo.isEmpty() || !yazanMetot(istek.metot))
+        return calis();
+    return m_oturumlar.birKez(*o, istekNo, istek.metot, calis);
 }
 
 // BuyukGetir with the typed credentials (HTTP Basic): the record carries

@@ -2,7 +2,7 @@
 // The gate of the application port: every method call passes here before it
 // runs. BuyukGetir checks the typed credentials and opens a session; every
 // other call needs a live session, is checked against the session's rights,
-// and is applied once per request id.
+// and, when it changes the store, is applied once per request id.
 
 #include "cagri.h"
 #include "oturumlar.h"
@@ -24,6 +24,7 @@ public:
 
 private:
     Cevap giris(const Istek& istek);
+    Cevap oturumluCagri(const Istek& istek);
 
     Magaza& m_magaza;
     Oturumlar m_oturumlar;

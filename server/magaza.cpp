@@ -224,6 +224,24 @@ CREATE TRIGGER stoklar_ekle AFTER INSERT ON stoklar BEGIN INSERT INTO stokara(st
 CREATE TRIGGER stoklar_sil BEFORE DELETE ON stoklar BEGIN DELETE FROM stokara WHERE stokno = old.stokno; END;
 CREATE TRIGGER stoklar_degis AFTER UPDATE OF stokno, katla ON stoklar BEGIN DELETE FROM stokara WHERE stokno = old.stokno; INSERT INTO stokara(stokno, katla) VALUES(new.stokno, new.katla); END;
 )SQL",
+    // 4: sessions, remembered answers of request ids and failed sign-ins in
+    // the store, shared by every server process on it. Times in milliseconds
+    // since the epoch; a remembered answer with bitis 0 is still running.
+    R"SQL(
+CREATE TABLE oturumlar (
+  oturumno TEXT PRIMARY KEY, cihaz TEXT NOT NULL, sonkullanim BIGINT NOT NULL);
+CREATE INDEX oturumlar_sonkullanim ON oturumlar(sonkullanim);
+CREATE TABLE istekcevaplari (
+  oturumno TEXT NOT NULL, istekno TEXT NOT NULL, metot TEXT NOT NULL, sira BIGINT NOT NULL,
+  sahip TEXT NOT NULL, baslangic BIGINT NOT NULL, bitis BIGINT NOT NULL DEFAULT 0,
+  durum INTEGER NOT NULL DEFAULT 0, basliklar TEXT NOT NULL DEFAULT '',
+  govde TEXT NOT NULL DEFAULT '', govdekodu INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (oturumno, istekno));
+CREATE INDEX istekcevaplari_sira ON istekcevaplari(oturumno, sira);
+CREATE INDEX istekcevaplari_bitis ON istekcevaplari(bitis);
+CREATE TABLE girisdenemeleri (anahtar TEXT NOT NULL, zaman BIGINT NOT NULL);
+CREATE INDEX girisdenemeleri_anahtar ON girisdenemeleri(anahtar, zaman);
+)SQL",
 };
 
 } // namespace

@@ -1,11 +1,12 @@
 #pragma once
 // Sessions of signed-in workstations, the answers of recent request
-// identifiers per session, and the throttling of sign-in attempts. Shared by
-// every worker thread of the application port.
+// identifiers per session, and the throttling of sign-in attempts. All of it
+// lives in the store, so every worker thread and every server process on the
+// same store sees the same sessions.
 //
-//   Oturumlar o;
+//   Oturumlar o(magaza);
 //   QByteArray no = o.ac(cihaz);                // after a successful sign-in
-//   auto s = o.bul(no);                         // nullptr: unknown or expired
+//   auto s = o.bul(no);                         // empty: unknown or expired
 //   Cevap c = o.birKez(*s, istekNo, metot, [&] { return ...; });
 
 #include "cagri.h"
@@ -15,21 +16,26 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
+#include <optional>
 
 namespace pelsrv {
 
+class Magaza;
+
 struct OturumSinirlari {
     std::chrono::milliseconds omur{std::chrono::hours(12)}; // idle time until a session ends
+    // The last use is written to the store only when it is older than this
+    // (at most a hundredth of `omur`); sessions live that much longer.
+    std::chrono::milliseconds tazeleme{std::chrono::minutes(1)};
     size_t enCokOturum = 10000;
     size_t enCokIstek = 256;                                // remembered request ids per session
     std::chrono::milliseconds istekOmru{std::chrono::minutes(15)};
+    // How long a repeated request id waits for the first call; a first call
+    // running longer (its process gone) is taken over.
+    std::chrono::milliseconds istekBeklemesi{std::chrono::seconds(60)};
     int cihazDenemesi = 5;    // failed sign-ins of one device in the window
     int adresDenemesi = 50;   // failed sign-ins from one address (an office behind one address)
     std::chrono::milliseconds denemePenceresi{std::chrono::minutes(15)};
@@ -37,37 +43,23 @@ struct OturumSinirlari {
 
 class Oturumlar {
 public:
-    using Saat = std::chrono::steady_clock;
-
     struct Oturum {
         QByteArray no;  // 32 hex digits
         QString cihaz;  // the device ID signed in
-        Saat::time_point sonKullanim;
-
-        // Answers by request id, oldest first in `sira`.
-        struct Kayit {
-            QString metot;
-            bool bitti = false;
-            Cevap cevap;
-            Saat::time_point zaman;
-        };
-        std::mutex kilit;
-        std::condition_variable bitti;
-        std::unordered_map<QByteArray, std::shared_ptr<Kayit>> kayitlar;
-        std::deque<QByteArray> sira;
     };
 
-    explicit Oturumlar(OturumSinirlari s = {}) : m_s(s) {}
+    explicit Oturumlar(Magaza& magaza, OturumSinirlari s = {});
 
     // Opens a session for a device; answers its number.
     QByteArray ac(const QString& cihaz);
-    // The live session of that number (its idle time starts again), or nullptr.
-    std::shared_ptr<Oturum> bul(const QByteArray& no);
+    // The live session of that number (its idle time starts again), or empty.
+    std::optional<Oturum> bul(const QByteArray& no);
     qint64 omurMs() const { return qint64(m_s.omur.count()); }
 
     // Runs `calis` once for a request id of a session: a repeated id gets the
-    // first answer without running again, and waits while the first still runs.
-    Cevap birKez(Oturum& o, const QByteArray& istekNo, const QString& metot,
+    // first answer without running again, and waits while the first still
+    // runs, in this process or another one on the store.
+    Cevap birKez(const Oturum& o, const QByteArray& istekNo, const QString& metot,
                  const std::function<Cevap()>& calis);
 
     // Sign-in throttling. girisEngeli answers the refusal text while the
@@ -77,13 +69,14 @@ public:
     void girisBasarili(const QString& cihaz);
 
 private:
-    void denemeleriTemizle(std::deque<Saat::time_point>& d, Saat::time_point simdi) const;
+    qint64 toleransMs() const;
+    void oturumuSil(const QString& no);
+    void suresiDolanlariSil(qint64 sinir);
+    void gerekirseSupur(qint64 simdi);
 
-    OturumSinirlari m_s;
-    std::mutex m_kilit;
-    std::unordered_map<QByteArray, std::shared_ptr<Oturum>> m_oturumlar;
-    std::mutex m_denemeKilit;
-    std::unordered_map<QString, std::deque<Saat::time_point>> m_denemeler; // "c:" device, "a:" address
+    Magaza& m_m;
+    const OturumSinirlari m_s;
+    std::atomic<qint64> m_sonSupurme{0};
 };
 
 using pel::wire::pragmaOturumu;

@@ -33,65 +33,78 @@ struct Denetim {
     int arguman;
 };
 
-const std::unordered_map<QString, std::vector<Denetim>>& tablo()
+// Whether a call changes the store (its answer is remembered per request id).
+enum Yazma : bool { Okur = false, Yazar = true };
+
+struct Kural {
+    Yazma yazma;
+    std::vector<Denetim> denetimler;
+};
+
+const std::unordered_map<QString, Kural>& tablo()
 {
     using enum Tur;
-    static const std::unordered_map<QString, std::vector<Denetim>> t = [] {
-        const std::vector<std::pair<const char*, std::vector<Denetim>>> satirlar = {
-            {"StokAraGetir", {{KimlikCari0, 1}}},
-            {"ResimVer5", {}},
-            {"StokHareketVer", {{Cari, 0}}},
-            {"SepetVer2", {{Cari, 0}}},
-            {"SepetEkle2", {{Cari, 1}}},
-            {"SepetGuncelle2", {{Cari, 1}, {SepetSatiri, 10}}},
-            {"SepetSatirSil", {{KimlikCari, 0}, {SepetSatiri, 1}}},
-            {"SepetHepsiniSil", {{KimlikCari, 0}}},
-            {"SepetSecimGuncelle", {{SepetSatiri, 0}}},
-            {"SiparisKaydet", {{Cari, 1}}},
-            {"TeslimVer", {}},
-            {"KargoVer", {}},
-            {"KargolarVer", {}},
-            {"OncekiSiparisler", {{Cari, 0}}},
-            {"SiparisAyrintisi2", {{CariYaDa0, 0}, {Siparis, 1}}},
-            {"SiparisAytintisiDip", {{CariYaDa0, 0}, {Siparis, 1}}},
-            {"CariEkstreVer", {{Cari, 0}}},
-            {"FaturaGetir", {{Cari, 0}, {Belge, 1}}},
-            {"FaturaAltGetir", {{Belge, 0}}},
-            {"Tahsilat", {{Belge, 0}}},
-            {"SanalposSiranoVer", {{Belge, 0}}},
-            {"SAnalPosPdfVer", {{SanalPos, 0}}},
-            {"BakiyelerVer2", {{Cari, 0}}},
-            {"BakiyeDuzenle", {{KimlikCari, 0}, {SepetSatiri, 2}, {SiparisSatiri, 3}}},
-            {"BakiyeDegistir", {{KimlikCari, 0}, {SepetSatiri, 2}, {SiparisSatiri, 3}}},
-            {"BakiyeFiyatDegistir", {{KimlikCari, 0}, {SepetSatiri, 2}, {SiparisSatiri, 3}}},
-            {"YenilerVer2", {{Cari, 0}}},
-            {"KampanyaliVer2", {{Cari, 0}}},
-            {"BalonGetir", {{KimlikCari0, 0}}},
-            {"AcilisEkranlarVer2", {}},
-            {"KayanYaziGetir", {}},
-            {"BannerResimVer", {}},
-            {"BannerResimVer2", {}},
-            {"BannerResimVer3", {}},
-            {"AcilisReklamAdet", {}},
-            {"AcilisREklamVer", {}},
-            {"CariVadeGunGecmismiBul", {{Cari, 0}}},
-            {"CariDurumVer", {{Cari, 0}}},
+    struct Satir {
+        const char* ad;
+        Yazma yazma;
+        std::vector<Denetim> denetimler;
+    };
+    static const std::unordered_map<QString, Kural> t = [] {
+        const std::vector<Satir> satirlar = {
+            {"StokAraGetir", Okur, {{KimlikCari0, 1}}},
+            {"ResimVer5", Okur, {}},
+            {"StokHareketVer", Okur, {{Cari, 0}}},
+            {"SepetVer2", Okur, {{Cari, 0}}},
+            {"SepetEkle2", Yazar, {{Cari, 1}}},
+            {"SepetGuncelle2", Yazar, {{Cari, 1}, {SepetSatiri, 10}}},
+            {"SepetSatirSil", Yazar, {{KimlikCari, 0}, {SepetSatiri, 1}}},
+            {"SepetHepsiniSil", Yazar, {{KimlikCari, 0}}},
+            {"SepetSecimGuncelle", Yazar, {{SepetSatiri, 0}}},
+            {"SiparisKaydet", Yazar, {{Cari, 1}}},
+            {"TeslimVer", Okur, {}},
+            {"KargoVer", Okur, {}},
+            {"KargolarVer", Okur, {}},
+            {"OncekiSiparisler", Okur, {{Cari, 0}}},
+            {"SiparisAyrintisi2", Okur, {{CariYaDa0, 0}, {Siparis, 1}}},
+            {"SiparisAytintisiDip", Okur, {{CariYaDa0, 0}, {Siparis, 1}}},
+            {"CariEkstreVer", Okur, {{Cari, 0}}},
+            {"FaturaGetir", Okur, {{Cari, 0}, {Belge, 1}}},
+            {"FaturaAltGetir", Okur, {{Belge, 0}}},
+            {"Tahsilat", Okur, {{Belge, 0}}},
+            {"SanalposSiranoVer", Okur, {{Belge, 0}}},
+            {"SAnalPosPdfVer", Okur, {{SanalPos, 0}}},
+            {"BakiyelerVer2", Okur, {{Cari, 0}}},
+            {"BakiyeDuzenle", Yazar, {{KimlikCari, 0}, {SepetSatiri, 2}, {SiparisSatiri, 3}}},
+            {"BakiyeDegistir", Yazar, {{KimlikCari, 0}, {SepetSatiri, 2}, {SiparisSatiri, 3}}},
+            {"BakiyeFiyatDegistir", Yazar, {{KimlikCari, 0}, {SepetSatiri, 2}, {SiparisSatiri, 3}}},
+            {"YenilerVer2", Okur, {{Cari, 0}}},
+            {"KampanyaliVer2", Okur, {{Cari, 0}}},
+            {"BalonGetir", Okur, {{KimlikCari0, 0}}},
+            {"AcilisEkranlarVer2", Okur, {}},
+            {"KayanYaziGetir", Okur, {}},
+            {"BannerResimVer", Okur, {}},
+            {"BannerResimVer2", Okur, {}},
+            {"BannerResimVer3", Okur, {}},
+            {"AcilisReklamAdet", Okur, {}},
+            {"AcilisREklamVer", Okur, {}},
+            {"CariVadeGunGecmismiBul", Okur, {{Cari, 0}}},
+            {"CariDurumVer", Okur, {{Cari, 0}}},
             // Lists over the caller's own customers (the session decides).
-            {"CariAra", {}},
-            {"SepetSayisi", {}},
-            {"TusSonuclariVer", {}},
-            {"CariSepetVer", {}},
-            {"RaporGetir", {{Rapor, 0}}},
-            {"TumSiparislerVer", {{Cari, 0}}},
-            {"RaporAlinanSiparisler", {}},
-            {"RaporEnCokSatilanStoklar", {}},
-            {"MobilCariBilgisiGetir", {{Cihaz, 1}}},
-            {"MailGonserCari", {{Cihaz, 0}}},
-            {"MailGonserCariNormal", {{Cihaz, 0}}},
+            {"CariAra", Okur, {}},
+            {"SepetSayisi", Okur, {}},
+            {"TusSonuclariVer", Okur, {}},
+            {"CariSepetVer", Okur, {}},
+            {"RaporGetir", Okur, {{Rapor, 0}}},
+            {"TumSiparislerVer", Okur, {{Cari, 0}}},
+            {"RaporAlinanSiparisler", Okur, {}},
+            {"RaporEnCokSatilanStoklar", Okur, {}},
+            {"MobilCariBilgisiGetir", Okur, {{Cihaz, 1}}},
+            {"MailGonserCari", Yazar, {{Cihaz, 0}}},
+            {"MailGonserCariNormal", Yazar, {{Cihaz, 0}}},
         };
-        std::unordered_map<QString, std::vector<Denetim>> m;
-        for (const auto& [ad, d] : satirlar)
-            m.emplace(QString::fromLatin1(ad), d);
+        std::unordered_map<QString, Kural> m;
+        for (const Satir& s : satirlar)
+            m.emplace(QString::fromLatin1(s.ad), Kural{s.yazma, s.denetimler});
         return m;
     }();
     return t;
@@ -138,6 +151,22 @@ QStringList yetkiTablosuMetotlari()
     return l;
 }
 
+bool yazanMetot(const QString& metot)
+{
+    const auto it = tablo().find(metot);
+    return it != tablo().end() && it->second.yazma == Yazar;
+}
+
+QStringList yazanMetotlar()
+{
+    QStringList l;
+    for (const auto& [ad, k] : tablo())
+        if (k.yazma == Yazar)
+            l << ad;
+    l.sort();
+    return l;
+}
+
 QString yetkiDenetle(Magaza& m, const Arayan& a, const QString& metot, const ListReader& arg)
 {
     if (!a.kayitli || !a.aktif)
@@ -145,7 +174,7 @@ QString yetkiDenetle(Magaza& m, const Arayan& a, const QString& metot, const Lis
     const auto it = tablo().find(metot);
     if (it == tablo().end())
         return QStringLiteral("Bu sunucu metodunu çağırma yetkiniz yok: %1").arg(metot.left(100));
-    for (const Denetim& d : it->second) {
+    for (const Denetim& d : it->second.denetimler) {
         if (d.arguman >= arg.size())
             continue; // the call itself refuses the wrong argument count
         const pel::wire::Value v = arg[d.arguman];

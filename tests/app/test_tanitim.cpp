@@ -398,6 +398,7 @@ private Q_SLOTS:
         QSqlQuery q(server->magaza().db());
         QVERIFY(q.exec(QStringLiteral("SELECT veri FROM bannerlar WHERE no = 3")) && q.next());
         const QByteArray asil = q.value(0).toByteArray();
+        q.finish(); // no read snapshot held while the server writes (sessions)
         auto f = mainWindow();
         QCOMPARE(f->Panel5->height(), 90); // the demo's 50-pixel picture
         if (sil)
@@ -483,6 +484,7 @@ private Q_SLOTS:
         QSqlQuery q(server->magaza().db());
         QVERIFY(q.exec(QStringLiteral("SELECT veri FROM bannerlar WHERE no = 2")) && q.next());
         const QByteArray ust = q.value(0).toByteArray();
+        q.finish(); // no read snapshot held while the server writes (sessions)
         yaz(QStringLiteral("DELETE FROM ekranlar WHERE tur = 2"));
         yaz(QStringLiteral("DELETE FROM bannerlar WHERE no = 2"));
         server->magaza().ayarYaz(QStringLiteral("kayanyazi"), QStringLiteral("   "));

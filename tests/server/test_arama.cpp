@@ -299,7 +299,8 @@ private Q_SLOTS:
             pelsrv::ornekVeriKur(m, 200, QDate(2026, 6, 1));
             for (const char* s : {"DROP TRIGGER stoklar_ekle", "DROP TRIGGER stoklar_sil", "DROP TRIGGER stoklar_degis",
                                   "DROP TRIGGER stokara_ekle", "DROP TRIGGER stokara_sil", "DROP TRIGGER stokara_degis",
-                                  "DROP TABLE stokara_dizin", "DROP TABLE stokara_surum", "PRAGMA user_version=2"})
+                                  "DROP TABLE stokara_dizin", "DROP TABLE stokara_surum", "DROP TABLE oturumlar",
+                                  "DROP TABLE istekcevaplari", "DROP TABLE girisdenemeleri", "PRAGMA user_version=2"})
                 sqlCalistir(m, QString::fromLatin1(s));
         }
         pelsrv::Magaza m(dosya);

@@ -320,15 +320,21 @@ private Q_SLOTS:
         test::oturumAc(*d, QStringLiteral("DEMO-MUSTERI"));
     }
 
-    // A repeated request id answers the first answer and applies nothing
-    // again, also while the first still runs; the same id for another
-    // method is refused.
+    // A repeated request id of a write answers the first answer and applies
+    // nothing again, also while the first still runs; the same id for
+    // another method is refused. A reading call simply runs again.
     void tekrarlananIstekBirKezUygulanir()
     {
         auto c = m_s->istemci();
         const TSonucBilgisi k = test::oturumAc(*c, QStringLiteral("DEMO-MUSTERI"));
         pelsrv::Magaza& m = m_s->magaza();
         const qint64 once = tekDeger(m, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = 1"));
+        const auto sepetSatirlari = [&] {
+            c->istekKimligi("okuma-1");
+            const pelsrv::Cevap r = c->cagir(QStringLiteral("SepetVer2"), ListBuilder().add(qint32(1)).parametersBody());
+            return pel::wire::decodeTableResult(r.durum, r.govde, 1).rowCount();
+        };
+        QCOMPARE(sepetSatirlari(), once);
         const QByteArray govde = sepetEkle(k, 1, 9).parametersBody();
         c->istekKimligi("tekrar-1");
         const pelsrv::Cevap ilk = c->cagir(QStringLiteral("SepetEkle2"), govde);
@@ -337,6 +343,7 @@ private Q_SLOTS:
         QCOMPARE(ilk.durum, 200);
         QCOMPARE(ikinci.govde, ilk.govde);
         QCOMPARE(tekDeger(m, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = 1")), once + 1);
+        QCOMPARE(sepetSatirlari(), once + 1);
 
         // at once, from two connections of the same session
         std::vector<std::thread> isler;
