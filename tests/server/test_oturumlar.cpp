@@ -4,6 +4,7 @@
 // limit, and the sign-in throttle.
 
 #include "server/magaza.h"
+#include "server/testdeposu.h"
 #include "server/oturumlar.h"
 #include "server/yetki.h"
 
@@ -30,11 +31,14 @@ pelsrv::Cevap cevap(const QByteArray& govde)
 class TestOturumlar : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dizin;
-    int m_sayac = 0;
+    std::vector<std::unique_ptr<test::TestDeposu>> m_depolar;
 
-    // A fresh store file for each case.
-    QString yeniDosya() { return m_dizin.filePath(QStringLiteral("m%1.db").arg(++m_sayac)); }
+    // A fresh store for each case.
+    QString yeniDosya()
+    {
+        m_depolar.push_back(std::make_unique<test::TestDeposu>());
+        return m_depolar.back()->adres();
+    }
 
     static qint64 tekDeger(pelsrv::Magaza& m, const QString& sql, const QString& deger)
     {
