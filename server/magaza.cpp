@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
@@ -439,6 +440,23 @@ bool Magaza::bosMu()
 void Magaza::islem(const std::function<void()>& is)
 {
     QSqlDatabase d = db();
+    if (islemde()) {
+        // Inside another: a savepoint of its own, undone alone on failure.
+        static thread_local int derinlik = 0;
+        const QString ad = QStringLiteral("ic%1").arg(++derinlik);
+        const auto cik = qScopeGuard([] { --derinlik; });
+        calistir(d, QStringLiteral("SAVEPOINT ") + ad);
+        try {
+            is();
+            calistir(d, QStringLiteral("RELEASE SAVEPOINT ") + ad);
+        } catch (...) {
+            QSqlQuery q(d);
+            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + ad);
+            q.exec(QStringLiteral("RELEASE SAVEPOINT ") + ad);
+            throw;
+        }
+        return;
+    }
     if (!pg()) {
         calistir(d, QStringLiteral("BEGIN IMMEDIATE"));
     } else {

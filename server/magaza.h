@@ -107,7 +107,8 @@ public:
     // Runs `is` inside one write transaction; commits when it returns
     // normally, rolls back when it throws. Writers take turns, across every
     // server process of the store (SQLite: BEGIN IMMEDIATE and the busy
-    // timeout; PostgreSQL: a transaction-scoped advisory lock).
+    // timeout; PostgreSQL: a transaction-scoped advisory lock). Called inside
+    // another, it runs in a savepoint that a throw undoes alone.
     void islem(const std::function<void()>& is);
 
     // Settings.

@@ -237,6 +237,30 @@ Cevap Oturumlar::birKez(const Oturum& o, const QByteArray& istekNo, const QStrin
         return simdi - r->baslangic > m_s.istekBeklemesi.count() ? Hal::Yeniden : Hal::Suruyor;
     };
 
+    // The call and its answer go into the store in the transaction that
+    // claimed the id: a repeat waits for both or sees neither, even when
+    // this process ends in between.
+    Cevap c;
+    auto calistirVeSakla = [&] {
+        QSqlDatabase d = m_m.db();
+        calistir(d, QStringLiteral("SAVEPOINT cagri"));
+        try {
+            c = calis();
+        } catch (...) {
+            c = hataCevabi(500, QStringLiteral("Sunucu hatası."));
+        }
+        // A failed call leaves nothing of its own behind.
+        if (c.durum >= 500)
+            calistir(d, QStringLiteral("ROLLBACK TO SAVEPOINT cagri"));
+        calistir(d, QStringLiteral("RELEASE SAVEPOINT cagri"));
+        IstekSatiri k;
+        k.sakla(c);
+        Sorgu u(m_m, QStringLiteral("UPDATE istekcevaplari SET bitis = ?, durum = ?, basliklar = ?, govde = ?, "
+                                    "govdekodu = ? WHERE oturumno = ? AND istekno = ? AND sahip = ?"));
+        u.bagla(std::max<qint64>(simdiMs(), 1)).bagla(k.durum).bagla(k.basliklar).bagla(k.govde).bagla(k.govdekodu);
+        u.bagla(oturum).bagla(istek).bagla(sahip).calistir();
+    };
+
     auto bekleme = std::chrono::milliseconds(5);
     for (;;) {
         bool calistir = false;
@@ -264,6 +288,7 @@ Cevap Oturumlar::birKez(const Oturum& o, const QByteArray& istekNo, const QStrin
                 Sorgu a(m_m, QStringLiteral("DELETE FROM istekcevaplari WHERE oturumno = ? AND sira <= ? "
                                             "AND bitis > 0"));
                 a.bagla(oturum).bagla(sira - qint64(m_s.enCokIstek)).calistir();
+                calistirVeSakla();
                 return;
             }
             r = oku();
@@ -275,10 +300,12 @@ Cevap Oturumlar::birKez(const Oturum& o, const QByteArray& istekNo, const QStrin
                 u.bagla(metot).bagla(sira).bagla(sahip).bagla(simdi).bagla(oturum).bagla(istek).bagla(r->sahip);
                 u.calistir();
                 calistir = u.etkilenen() == 1;
+                if (calistir)
+                    calistirVeSakla();
             }
         });
         if (calistir)
-            break;
+            return c;
         // The first call's answer, or waiting for it.
         for (;;) {
             if (h == Hal::Catisma)
@@ -297,23 +324,6 @@ Cevap Oturumlar::birKez(const Oturum& o, const QByteArray& istekNo, const QStrin
         }
     }
 
-    Cevap c;
-    try {
-        c = calis();
-    } catch (...) {
-        c = hataCevabi(500, QStringLiteral("Sunucu hatası."));
-    }
-    try {
-        IstekSatiri k;
-        k.sakla(c);
-        Sorgu u(m_m, QStringLiteral("UPDATE istekcevaplari SET bitis = ?, durum = ?, basliklar = ?, govde = ?, "
-                                    "govdekodu = ? WHERE oturumno = ? AND istekno = ? AND sahip = ?"));
-        u.bagla(std::max<qint64>(simdiMs(), 1)).bagla(k.durum).bagla(k.basliklar).bagla(k.govde).bagla(k.govdekodu);
-        u.bagla(oturum).bagla(istek).bagla(sahip).calistir();
-    } catch (const pel::Error& e) {
-        gunlugeYaz(QStringLiteral("İstek cevabı saklanamadı: %1: %2").arg(metot, e.text()));
-    }
-    return c;
 }
 
 QString Oturumlar::girisEngeli(const QString& cihaz, const QString& adres)

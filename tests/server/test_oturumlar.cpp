@@ -48,6 +48,32 @@ class TestOturumlar : public QObject {
     }
 
 private Q_SLOTS:
+    // The call's writes and its remembered answer are one transaction: a
+    // failed call leaves none of its writes, a good one leaves both.
+    void cagriVeCevabiBirlikteSaklanir()
+    {
+        pelsrv::Magaza m(yeniDosya());
+        pelsrv::Oturumlar o(m);
+        const auto s = o.bul(o.ac(QStringLiteral("PC-1")));
+        auto yazan = [&](const QString& deger, int durum) {
+            return [&m, deger, durum] {
+                m.islem([&] { m.ayarYaz(QStringLiteral("deneme"), deger); });
+                pelsrv::Cevap c = cevap("{\"result\":[true]}");
+                c.durum = durum;
+                return c;
+            };
+        };
+        QCOMPARE(o.birKez(*s, "a", QStringLiteral("SepetEkle2"), yazan(QStringLiteral("bir"), 500)).durum, 500);
+        QCOMPARE(m.ayar(QStringLiteral("deneme"), QStringLiteral("yok")), QStringLiteral("yok"));
+        QCOMPARE(o.birKez(*s, "b", QStringLiteral("SepetEkle2"), yazan(QStringLiteral("iki"), 200)).durum, 200);
+        QCOMPARE(m.ayar(QStringLiteral("deneme")), QStringLiteral("iki"));
+        QCOMPARE(tekDeger(m, QStringLiteral("SELECT durum FROM istekcevaplari WHERE istekno = ?"), QStringLiteral("b")),
+                 200);
+        // Not run again: the stored answer.
+        QCOMPARE(o.birKez(*s, "b", QStringLiteral("SepetEkle2"), yazan(QStringLiteral("üç"), 200)).durum, 200);
+        QCOMPARE(m.ayar(QStringLiteral("deneme")), QStringLiteral("iki"));
+    }
+
     void ayniIstekKimligiBirKezCalisir()
     {
         pelsrv::Magaza m(yeniDosya());
