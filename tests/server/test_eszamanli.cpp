@@ -6,6 +6,7 @@
 #include "sunucudestek.h"
 
 #include <QElapsedTimer>
+#include <QMultiMap>
 #include <QSet>
 
 #include <atomic>
@@ -183,6 +184,60 @@ private Q_SLOTS:
         }
         qInfo("%d istemci, %d sn, %d sipariş, denetim bitti: %lld ms", kIstemci, sure, toplamSiparis,
               saat.elapsed());
+    }
+
+    // Eight sessions of one customer, half on each of two instances, fill
+    // the same basket at once: every line is there exactly once.
+    void tekSepeteIkiSunucudanYazilir()
+    {
+        test::TestSunucusu s(test::kTestStokAdedi, 16);
+        pelsrv::SunucuAyarlari a2;
+        a2.veriDosyasi = s.dosya();
+        a2.ornekStokAdedi = test::kTestStokAdedi;
+        a2.isParcacigi = 16;
+        pelsrv::PelmoraSunucu s2(a2);
+        s2.baslat();
+        const int portlar[2] = {s.sunucu().port(), s2.port()};
+        auto c = s.istemci();
+        const TSonucBilgisi k = test::oturumAc(*c, QStringLiteral("DEMO-MUSTERI"));
+        const pel::TableData once = tablo(*c, "SepetVer2", k.CARINO());
+        constexpr int kIs = 8, kSatir = 15;
+        std::vector<QStringList> hatalar(kIs);
+        std::vector<std::thread> isler;
+        for (int t = 0; t < kIs; ++t)
+            isler.emplace_back([&, t] {
+                try {
+                    pelsrv::HttpIstemci ist(QStringLiteral("127.0.0.1"), portlar[t % 2], 60);
+                    test::oturumAc(ist, k.BILGISAYARID(), k.ADI());
+                    for (int n = 0; n < kSatir; ++n) {
+                        ListBuilder p;
+                        p.add(k).add(k.CARINO()).add(qint32(1 + (t * kSatir + n) % 400)).add(u"").add(u"");
+                        p.add(double(1000 * (t + 1) + n)).add(18.0).add(10.0).add(0.0).add(k.Sirano());
+                        p.add(qint32(0)).add(0.0).add(0.0).add(0.0);
+                        if (test::cagir(ist, QStringLiteral("SepetEkle2"), p, 1)[0].toInt32() != 1)
+                            hatalar[size_t(t)] << QStringLiteral("SepetEkle2 reddedildi");
+                    }
+                } catch (const pel::Error& e) {
+                    hatalar[size_t(t)] << e.text();
+                }
+            });
+        for (auto& i : isler)
+            i.join();
+        for (const QStringList& h : hatalar)
+            QVERIFY2(h.isEmpty(), qPrintable(h.join(u"; ")));
+        const pel::TableData sonra = tablo(*c, "SepetVer2", k.CARINO());
+        QCOMPARE(sonra.rowCount(), once.rowCount() + kIs * kSatir);
+        QMultiMap<double, qint64> yeni; // quantity -> item, the lines added here
+        const int miktar = test::sutun(sonra, "MIKTAR"), stok = test::sutun(sonra, "STOKNO");
+        for (int r = 0; r < sonra.rowCount(); ++r)
+            if (sonra.realAt(r, miktar) >= 1000)
+                yeni.insert(sonra.realAt(r, miktar), sonra.intAt(r, stok));
+        QMultiMap<double, qint64> beklenen;
+        for (int t = 0; t < kIs; ++t)
+            for (int n = 0; n < kSatir; ++n)
+                beklenen.insert(double(1000 * (t + 1) + n), 1 + (t * kSatir + n) % 400);
+        QCOMPARE(yeni, beklenen);
+        s2.durdur();
     }
 };
 
