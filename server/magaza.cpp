@@ -437,6 +437,14 @@ bool Magaza::bosMu()
     return !s.sonraki() || s.tamsayi(0) == 0;
 }
 
+void Magaza::tekBasina(const std::function<void()>& is)
+{
+    if (pg())
+        pg::tekBasina(*this, is);
+    else
+        is();
+}
+
 void Magaza::islem(const std::function<void()>& is)
 {
     QSqlDatabase d = db();

@@ -103,6 +103,9 @@ public:
     int kayitliSemaSurumu();
 
     bool bosMu();
+    // Runs `is` while no other server process of the store runs its own
+    // (PostgreSQL: a store-wide lock; a SQLite file has one process).
+    void tekBasina(const std::function<void()>& is);
 
     // Runs `is` inside one write transaction; commits when it returns
     // normally, rolls back when it throws. Writers take turns, across every

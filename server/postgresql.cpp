@@ -144,6 +144,8 @@ QSqlDatabase Magaza::pgBaglantisi(const QString& ad)
 
 namespace pg {
 
+void semaGetir(Magaza& m, const char* const* gocler, int adet);
+
 bool koptu(const QSqlDatabase& db)
 {
     if (!db.isValid() || !db.driver())
@@ -242,13 +244,23 @@ int kayitliSemaSurumu(Magaza& m)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-void semaHazirla(Magaza& m, const char* const* gocler, int adet)
+void tekBasina(Magaza& m, const std::function<void()>& is)
 {
     calistirPg(m, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kSemaSirasi));
     const auto birak = qScopeGuard([&m] {
         QSqlQuery q(m.db());
         q.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kSemaSirasi));
     });
+    is();
+}
+
+void semaHazirla(Magaza& m, const char* const* gocler, int adet)
+{
+    tekBasina(m, [&] { semaGetir(m, gocler, adet); });
+}
+
+void semaGetir(Magaza& m, const char* const* gocler, int adet)
+{
     int mevcut = kayitliSemaSurumu(m);
     if (mevcut > adet)
         throw pel::Error(QStringLiteral("Veri tabanı bu sunucudan yeni bir sürüme ait (şema %1).").arg(mevcut),

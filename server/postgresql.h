@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct pg_conn;
@@ -38,6 +39,8 @@ const char* metin(const pg_result* r, int satir, int sutun, int& boy);
 // Server processes starting together take turns.
 void semaHazirla(Magaza& m, const char* const* gocler, int adet);
 int kayitliSemaSurumu(Magaza& m);
+// Runs `is` holding the start-up lock of the database.
+void tekBasina(Magaza& m, const std::function<void()>& is);
 
 // The writers' turn inside a transaction: one at a time over every process.
 void yaziSirasiAl(Magaza& m);

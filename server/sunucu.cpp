@@ -288,8 +288,12 @@ void PelmoraSunucu::baslat()
     if (!d->magaza) {
         d->magaza = std::make_unique<Magaza>(d->ayar.veriDosyasi);
         d->magaza->aramaSiniri = d->ayar.aramaSiniri;
-        if (d->ayar.bosIseDoldur && d->magaza->bosMu())
-            ornekVeriKur(*d->magaza, d->ayar.ornekStokAdedi);
+        // Instances starting together on an empty store fill it once.
+        if (d->ayar.bosIseDoldur)
+            d->magaza->tekBasina([&] {
+                if (d->magaza->bosMu())
+                    ornekVeriKur(*d->magaza, d->ayar.ornekStokAdedi);
+            });
     }
     if (!d->kapi)
         d->kapi = std::make_unique<UygulamaKapisi>(*d->magaza);
