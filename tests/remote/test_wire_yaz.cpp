@@ -1,5 +1,6 @@
 // The table encoder's dates, written from day counts, are the calendar's
-// dates; days outside years 1 to 9999 are refused.
+// dates; days outside years 1 to 9999 are refused. Numbers, flags, nulls and
+// texts are written exactly, also when the answer outgrows its first buffer.
 
 #include "remote/wire/wire.h"
 
@@ -7,6 +8,8 @@
 
 #include <QDate>
 #include <QTest>
+
+#include <limits>
 
 class TestWireYaz : public QObject {
     Q_OBJECT
@@ -61,6 +64,70 @@ private Q_SLOTS:
         pel::TableData t({pel::FieldDef{u"G"_qs, pel::FieldType::Date}});
         t.appendRows(1);
         t.setReal(0, 0, gun);
+        QVERIFY_THROWS_EXCEPTION(pel::Error, pel::wire::encodeTable(t));
+    }
+
+    void degerlerAynen_data()
+    {
+        QTest::addColumn<int>("tur");
+        QTest::addColumn<QVariantList>("degerler"); // an invalid QVariant is a null
+        QTest::addColumn<QByteArray>("beklenen");
+        using pel::FieldType;
+        QTest::newRow("tamsayı") << int(FieldType::Int64)
+                                 << QVariantList{0, -1, qlonglong(std::numeric_limits<qint64>::min()),
+                                                 qlonglong(std::numeric_limits<qint64>::max()), QVariant()}
+                                 << QByteArray("[0,-1,-9223372036854775808,9223372036854775807,null]");
+        QTest::newRow("mantıksal") << int(FieldType::Boolean) << QVariantList{true, false, QVariant(), true}
+                                   << QByteArray("[true,false,null,true]");
+        QTest::newRow("ondalık") << int(FieldType::Double)
+                                 << QVariantList{5.0, -0.5, 1e300, -2.5e-300, 1e-7, 1234567.125, 0.1, QVariant()}
+                                 << QByteArray("[5.0,-0.5,1.0e+300,-2.5e-300,1.0e-07,1234567.125,0.1,null]");
+        QTest::newRow("metin") << int(FieldType::WideString)
+                               << QVariantList{QString(), QStringLiteral("a\"b\\c"), QStringLiteral("\n\t\x01"),
+                                               QStringLiteral("ÇĞİÖŞÜ €"), QStringLiteral("x😀y"), QVariant()}
+                               << QByteArray("[\"\",\"a\\\"b\\\\c\",\"\\n\\t\\u0001\",\"\xc3\x87\xc4\x9e\xc4\xb0\xc3\x96\xc5\x9e\xc3\x9c \xe2\x82\xac\",\"x\xf0\x9f\x98\x80y\",null]");
+    }
+
+    void degerlerAynen()
+    {
+        QFETCH(int, tur);
+        QFETCH(QVariantList, degerler);
+        QFETCH(QByteArray, beklenen);
+        pel::TableData t({pel::FieldDef{u"D"_qs, pel::FieldType(tur)}});
+        t.appendRows(int(degerler.size()));
+        for (int r = 0; r < degerler.size(); ++r)
+            if (degerler[r].isValid())
+                t.setValue(r, 0, degerler[r]);
+        const QByteArray j = pel::wire::encodeTable(t);
+        QVERIFY2(j.endsWith(",\"D\":" + beklenen + '}'), j.constData());
+    }
+
+    // Long texts over many rows: the buffer grows past its estimate.
+    void buyukTabloAynen()
+    {
+        pel::TableData t({pel::FieldDef{u"M"_qs, pel::FieldType::WideString}, pel::FieldDef{u"S"_qs, pel::FieldType::Double}});
+        const int n = 3000;
+        t.appendRows(n);
+        QByteArray beklenenM = ",\"M\":[", beklenenS = ",\"S\":[";
+        for (int r = 0; r < n; ++r) {
+            const QString m = QString(r % 50 + 1, QChar(u'a' + r % 26)) + QStringLiteral("ğ\"") + QString(r % 7 * 100, u'\n');
+            t.setText(r, 0, m);
+            t.setReal(r, 1, r + 0.25);
+            QByteArray e = m.toUtf8();
+            e.replace("\"", "\\\"").replace("\n", "\\n");
+            beklenenM += (r ? ",\"" : "\"") + e + '"';
+            beklenenS += (r ? "," : "") + QByteArray::number(r) + ".25";
+        }
+        const QByteArray j = pel::wire::encodeTable(t);
+        QVERIFY(j.contains(beklenenM + ']' + beklenenS + "]}"));
+    }
+
+    void sonsuzReddedilir()
+    {
+        pel::TableData t({pel::FieldDef{u"S"_qs, pel::FieldType::Double}});
+        t.appendRows(2);
+        t.setReal(0, 0, 1.0);
+        t.setReal(1, 0, std::numeric_limits<double>::infinity());
         QVERIFY_THROWS_EXCEPTION(pel::Error, pel::wire::encodeTable(t));
     }
 };

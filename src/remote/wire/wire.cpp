@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTime>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -350,47 +352,89 @@ void writeTable(Writer& w, const pel::TableData& t)
         w.raw(",0,true,false,0,false,false]");
     }
     w.raw(']');
+    QByteArray& b = w.out();
     for (int c = 0; c < t.fieldCount(); ++c) {
         const FieldDef& f = t.field(c);
         w.raw(',');
         w.key(f.name);
         w.raw('[');
-        for (int r = 0; r < t.rowCount(); ++r) {
-            if (r)
-                w.raw(',');
-            if (t.isNull(r, c)) {
-                w.null();
-                continue;
+        switch (f.type) {
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+        case FieldType::TimeStamp:
+        case FieldType::Blob:
+        case FieldType::BinaryBlob:
+            for (int r = 0; r < t.rowCount(); ++r) {
+                if (r)
+                    w.raw(',');
+                if (t.isNull(r, c))
+                    w.null();
+                else if (f.type == FieldType::Blob || f.type == FieldType::BinaryBlob) {
+                    w.out() += '"';
+                    w.out() += t.bytesAt(r, c).toBase64();
+                    w.out() += '"';
+                } else
+                    writeDateTime(w, t.realAt(r, c), f.type);
             }
-            switch (f.type) {
-            case FieldType::Boolean:
-                w.boolean(t.intAt(r, c) != 0);
-                break;
-            case FieldType::Int16:
-            case FieldType::Int32:
-            case FieldType::Int64:
-                w.integer(t.intAt(r, c));
-                break;
-            case FieldType::Double:
-            case FieldType::Currency:
-            case FieldType::BCD:
-                w.real(t.realAt(r, c));
-                break;
-            case FieldType::Date:
-            case FieldType::Time:
-            case FieldType::DateTime:
-            case FieldType::TimeStamp:
-                writeDateTime(w, t.realAt(r, c), f.type);
-                break;
-            case FieldType::Blob:
-            case FieldType::BinaryBlob:
-                w.out() += '"';
-                w.out() += t.bytesAt(r, c).toBase64();
-                w.out() += '"';
-                break;
-            default:
-                w.string(t.textAt(r, c));
+            break;
+        default: {
+            // Numbers, flags and texts go straight into the buffer, grown
+            // ahead of each value by the most it can take.
+            qsizetype n = b.size();
+            const auto yer = [&](qsizetype k) {
+                if (n + k > b.size())
+                    b.resize(n + std::max(k, qsizetype(64 * 1024)));
+                return b.data() + n;
+            };
+            for (int r = 0; r < t.rowCount(); ++r) {
+                char* o;
+                if (t.isNull(r, c)) {
+                    o = yer(5);
+                    if (r)
+                        *o++ = ',';
+                    std::memcpy(o, "null", 4);
+                    o += 4;
+                } else {
+                    switch (f.type) {
+                    case FieldType::Boolean: {
+                        const bool v = t.intAt(r, c) != 0;
+                        o = yer(6);
+                        if (r)
+                            *o++ = ',';
+                        std::memcpy(o, v ? "true" : "false", v ? 4 : 5);
+                        o += v ? 4 : 5;
+                        break;
+                    }
+                    case FieldType::Int16:
+                    case FieldType::Int32:
+                    case FieldType::Int64:
+                        o = yer(24);
+                        if (r)
+                            *o++ = ',';
+                        o = std::to_chars(o, o + 22, t.intAt(r, c)).ptr;
+                        break;
+                    case FieldType::Double:
+                    case FieldType::Currency:
+                    case FieldType::BCD:
+                        o = yer(1 + kRealRoom);
+                        if (r)
+                            *o++ = ',';
+                        o = writeRealTo(o, t.realAt(r, c));
+                        break;
+                    default: {
+                        const QStringView v = t.textAt(r, c);
+                        o = yer(1 + stringRoom(v.size()));
+                        if (r)
+                            *o++ = ',';
+                        o = writeStringTo(o, v);
+                    }
+                    }
+                }
+                n = o - b.constData();
             }
+            b.resize(n);
+        }
         }
         w.raw(']');
     }
