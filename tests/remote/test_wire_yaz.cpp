@@ -102,24 +102,41 @@ private Q_SLOTS:
         QVERIFY2(j.endsWith(",\"D\":" + beklenen + '}'), j.constData());
     }
 
-    // Long texts over many rows: the buffer grows past its estimate.
+    // Many rows with long texts: the buffer grows past its estimate, and the
+    // later columns are written on a second thread, in their order.
     void buyukTabloAynen()
     {
-        pel::TableData t({pel::FieldDef{u"M"_qs, pel::FieldType::WideString}, pel::FieldDef{u"S"_qs, pel::FieldType::Double}});
-        const int n = 3000;
+        pel::TableData t({pel::FieldDef{u"S"_qs, pel::FieldType::Double}, pel::FieldDef{u"M"_qs, pel::FieldType::WideString},
+                          pel::FieldDef{u"G"_qs, pel::FieldType::Date}, pel::FieldDef{u"N"_qs, pel::FieldType::Int32}});
+        const int n = 40000;
         t.appendRows(n);
-        QByteArray beklenenM = ",\"M\":[", beklenenS = ",\"S\":[";
+        QByteArray beklenenM = ",\"M\":[", beklenenS = ",\"S\":[", beklenenG = ",\"G\":[", beklenenN = ",\"N\":[";
         for (int r = 0; r < n; ++r) {
-            const QString m = QString(r % 50 + 1, QChar(u'a' + r % 26)) + QStringLiteral("ğ\"") + QString(r % 7 * 100, u'\n');
-            t.setText(r, 0, m);
-            t.setReal(r, 1, r + 0.25);
+            const QString m = QString(r % 50 + 1, QChar(u'a' + r % 26)) + QStringLiteral("ğ\"") +
+                              QString(r % 7 == 0 ? 300 : 0, u'\n');
+            t.setReal(r, 0, r + 0.25);
+            t.setText(r, 1, m);
+            t.setReal(r, 2, 45000 + r % 3);
+            if (r % 5)
+                t.setInt(r, 3, r);
             QByteArray e = m.toUtf8();
             e.replace("\"", "\\\"").replace("\n", "\\n");
             beklenenM += (r ? ",\"" : "\"") + e + '"';
             beklenenS += (r ? "," : "") + QByteArray::number(r) + ".25";
+            beklenenG += (r ? "," : "") + QByteArray(r % 3 == 0 ? "\"2023-03-15\"" : r % 3 == 1 ? "\"2023-03-16\"" : "\"2023-03-17\"");
+            beklenenN += (r ? "," : "") + (r % 5 ? QByteArray::number(r) : QByteArray("null"));
         }
         const QByteArray j = pel::wire::encodeTable(t);
-        QVERIFY(j.contains(beklenenM + ']' + beklenenS + "]}"));
+        QVERIFY(j.endsWith(beklenenS + ']' + beklenenM + ']' + beklenenG + ']' + beklenenN + "]}"));
+        QVERIFY(j.startsWith("{\"table\":[[\"S\","));
+        // A value that cannot be written fails the whole table, on either
+        // thread: an amount in the first column, a date in a later one.
+        pel::TableData u = t;
+        u.setReal(n - 1, 0, std::numeric_limits<double>::quiet_NaN());
+        QVERIFY_THROWS_EXCEPTION(pel::Error, pel::wire::encodeTable(u));
+        pel::TableData v = t;
+        v.setReal(n - 1, 2, 1e7);
+        QVERIFY_THROWS_EXCEPTION(pel::Error, pel::wire::encodeTable(v));
     }
 
     void sonsuzReddedilir()
