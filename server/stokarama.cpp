@@ -108,10 +108,11 @@ std::string_view satirMetni(const AramaBellegi::Metinler& m, size_t i)
     return std::string_view(m.metin).substr(m.bas[i], m.bas[i + 1] - m.bas[i] - 1);
 }
 
-bool hepsiVar(std::string_view satir, const std::vector<std::string>& k)
+// Whether the text holds every word from the `ilk`th on.
+bool hepsiVar(std::string_view satir, const std::vector<std::string>& k, size_t ilk = 0)
 {
-    for (const std::string& w : k)
-        if (satir.find(w) == std::string_view::npos)
+    for (size_t i = ilk; i < k.size(); ++i)
+        if (satir.find(k[i]) == std::string_view::npos)
             return false;
     return true;
 }
@@ -131,7 +132,7 @@ std::vector<qint64> bellektenAra(const AramaBellegi::Metinler& m, std::vector<st
             break;
         // The text holding p.
         const size_t i = size_t(std::upper_bound(m.bas.begin(), m.bas.end(), uint32_t(p)) - m.bas.begin()) - 1;
-        if (hepsiVar(satirMetni(m, i), k))
+        if (hepsiVar(satirMetni(m, i), k, 1))
             sonuc.push_back(m.no[i]);
         p = m.bas[i + 1];
     }
