@@ -320,14 +320,29 @@ std::vector<qint64> stokAra(Magaza& m, const QStringList& kelimeler, int sinir)
         ifadeler << ifade(QString::fromStdString(u));
     HamSorgu s(m, "SELECT rowid FROM stokara_dizin WHERE stokara_dizin MATCH ?1 ORDER BY rowid");
     s.bagla(1, ifadeler.join(u' ').toUtf8());
+    // The longest words rule out the most: they are looked up first.
+    std::stable_sort(k.begin(), k.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     const std::vector<qint64>& no = bellek->no;
-    auto bas = no.begin();
+    size_t bas = 0;
     while (int(sonuc.size()) < sinir && s.sonraki()) {
         const qint64 r = s.tamsayi(0);
-        bas = std::lower_bound(bas, no.end(), r);
-        if (bas == no.end() || *bas != r)
+        // Item numbers mostly run without gaps: the number's own place is
+        // tried first, then the places after the last hit.
+        size_t i = no.empty() ? 0 : size_t(r - no.front());
+        if (r < (no.empty() ? 0 : no.front()) || i >= no.size() || no[i] != r || i < bas) {
+            size_t adim = 1, son = bas;
+            while (son < no.size() && no[son] < r) {
+                bas = son + 1;
+                son += adim;
+                adim *= 2;
+            }
+            i = size_t(std::lower_bound(no.begin() + qsizetype(bas), no.begin() + qsizetype(std::min(son + 1, no.size())), r) -
+                       no.begin());
+        }
+        if (i >= no.size() || no[i] != r)
             return dizindenAra(m, kelimeler, sinir);
-        if (hepsiVar(satirMetni(*bellek, size_t(bas - no.begin())), k))
+        bas = i + 1;
+        if (hepsiVar(satirMetni(*bellek, i), k))
             sonuc.push_back(r);
     }
     return sonuc;
