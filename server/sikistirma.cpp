@@ -5,8 +5,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <cstdlib>
@@ -112,11 +114,24 @@ void dortBayt(QByteArray& c, uLong v)
 
 } // namespace
 
+// Large answers being compressed in parts now: while one is, the others
+// are compressed in one pass, so a busy server does not start more threads
+// than it has processors for.
+namespace {
+std::atomic<int> g_parcali{0};
+
+struct ParcaliHakki {
+    const bool var = g_parcali.fetch_add(1) == 0;
+    ~ParcaliHakki() { g_parcali.fetch_sub(1); }
+};
+} // namespace
+
 QByteArray gzip(QByteArrayView veri)
 {
     const qsizetype parcaSayisi =
         std::min<qsizetype>({veri.size() / kParcaBoyu, qsizetype(std::thread::hardware_concurrency()), 4});
-    if (parcaSayisi < 2) {
+    std::optional<ParcaliHakki> hak;
+    if (parcaSayisi < 2 || !hak.emplace().var) {
         z_stream z{};
         // 15 window bits, plus 16 for the gzip wrapper.
         if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)

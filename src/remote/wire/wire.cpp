@@ -8,9 +8,11 @@
 #include <QTime>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <cstring>
@@ -423,6 +425,16 @@ void writeColumn(Writer& w, const pel::TableData& t, int c)
     w.raw(']');
 }
 
+// Tables being written with a second thread now: while one is, the others
+// are written on their own thread only, so a busy program does not start
+// more threads than it has processors for.
+std::atomic<int> g_secondThreads{0};
+
+struct SecondThread {
+    const bool granted = g_secondThreads.fetch_add(1) == 0;
+    ~SecondThread() { g_secondThreads.fetch_sub(1); }
+};
+
 // Bytes the column's values take, about.
 qint64 columnWeight(const pel::TableData& t, int c)
 {
@@ -462,7 +474,9 @@ void writeTable(Writer& w, const pel::TableData& t)
     // A large table: the later columns (about half of the bytes) are written
     // on a second thread into their own buffer, then appended.
     int split = t.fieldCount();
-    if (qint64(t.rowCount()) * t.fieldCount() >= 100000 && std::thread::hardware_concurrency() > 1) {
+    std::optional<SecondThread> claim;
+    if (qint64(t.rowCount()) * t.fieldCount() >= 100000 && std::thread::hardware_concurrency() > 1 &&
+        claim.emplace().granted) {
         std::vector<qint64> weights;
         qint64 all = 0;
         for (int c = 0; c < t.fieldCount(); ++c)
