@@ -57,25 +57,37 @@ pel::TableData Metotlar::stokDoldur(const std::vector<qint64>& nolar, qint32 car
     const double oranlar[2][4] = {{r[0], r[1], r[2], r[3]}, {r[0], 0, 0, 0}};
     const QString yazilar[2] = {indirimYazisi(r[0], r[1], r[2], r[3]), indirimYazisi(r[0], 0, 0, 0)};
 
-    static constexpr const char* kSutunlar =
+    static constexpr char kSutunlar[] =
         "SELECT stokno, durum, barkod, adi, oem1, oem2, oem3, oem4, oemno, finishkod, "
         "ureticikodu, barkodno, digeradi, birim, anagrup, ozelkod, marka, model, dpkod, "
         "pkod, resim IS NOT NULL, kalan, alinansiparis, verilensiparis, kdv, listefiyat, "
         "kampfiyat, kampanya, yeni FROM stoklar ";
     const int n = int(nolar.size());
-    t.appendRows(n);
-    const auto sayi = [&t](int satir, int kolon, double v) {
-        if (std::isfinite(v))
-            t.setReal(satir, kolon, v);
-        else
-            t.setNull(satir, kolon);
+    t.reserve(n);
+    // Values go straight onto the ends of the columns, texts as UTF-8.
+    std::vector<pel::TableData::ColumnVectors> k;
+    k.reserve(size_t(t.fieldCount()));
+    for (int c = 0; c < t.fieldCount(); ++c)
+        k.push_back(t.columnVectors(c));
+    const auto tamsayi = [&k](int kolon, qint64 v) {
+        k[size_t(kolon)].ints.push_back(v);
+        k[size_t(kolon)].nulls.push_back(0);
     };
-    // One row of the table from the statement's current row.
-    const auto yaz = [&](const HamSorgu& s, int satir) {
-        t.setInt(satir, 0, s.tamsayi(0));
-        t.setInt(satir, 1, s.tamsayi(1));
-        for (int i = 2; i < 20; ++i)
-            t.setText(satir, i, s.metin(i));
+    const auto sayi = [&k](int kolon, double v) {
+        const bool var = std::isfinite(v);
+        k[size_t(kolon)].reals.push_back(var ? v : 0.0);
+        k[size_t(kolon)].nulls.push_back(var ? 0 : 1);
+    };
+    const QByteArray yaziUtf8[2] = {yazilar[0].toUtf8(), yazilar[1].toUtf8()};
+    int satir = 0;
+    const auto ekle = [&](const HamSorgu& s) {
+        tamsayi(0, s.tamsayi(0));
+        tamsayi(1, s.tamsayi(1));
+        for (int i = 2; i < 20; ++i) {
+            int boy = 0;
+            const char* p = s.utf8(i, boy);
+            t.appendTextUtf8(i, QByteArrayView(p, boy));
+        }
         const double liste = s.sayi(25);
         const bool kamp = kampanyaAcik && s.tamsayi(27) != 0;
         const double kampFiyat = kamp ? s.sayi(26) : 0.0;
@@ -83,47 +95,61 @@ pel::TableData Metotlar::stokDoldur(const std::vector<qint64>& nolar, qint32 car
         const double fiyat = kamp ? kampFiyat : liste;
         const double* oran = oranlar[kamp ? 1 : 0];
         const double net = yuvarla2(iskontoUygula(fiyat, oran[0], oran[1], oran[2], oran[3]));
-        t.setInt(satir, 20, s.tamsayi(20));
-        sayi(satir, 21, s.sayi(21));
-        sayi(satir, 22, s.sayi(22));
-        sayi(satir, 23, s.sayi(23));
-        sayi(satir, 24, kdv);
-        sayi(satir, 25, liste);
-        sayi(satir, 26, kampFiyat);
-        sayi(satir, 27, kampanyaFiyatli ? kampFiyat : fiyat);
-        sayi(satir, 28, liste);
-        sayi(satir, 29, net);
-        sayi(satir, 30, yuvarla2(net * (1 + kdv / 100.0)));
+        tamsayi(20, s.tamsayi(20));
+        sayi(21, s.sayi(21));
+        sayi(22, s.sayi(22));
+        sayi(23, s.sayi(23));
+        sayi(24, kdv);
+        sayi(25, liste);
+        sayi(26, kampFiyat);
+        sayi(27, kampanyaFiyatli ? kampFiyat : fiyat);
+        sayi(28, liste);
+        sayi(29, net);
+        sayi(30, yuvarla2(net * (1 + kdv / 100.0)));
         for (int i = 0; i < 4; ++i)
-            sayi(satir, 31 + i, oran[i]);
-        t.setText(satir, 35, yazilar[kamp ? 1 : 0]);
-        sayi(satir, 36, fiyat > 0 ? yuvarla2(100.0 * (1 - net / fiyat)) : 0.0);
-        t.setInt(satir, 37, s.tamsayi(28));
-        t.setInt(satir, 38, kamp ? 1 : 0);
+            sayi(31 + i, oran[i]);
+        t.appendTextUtf8(35, yaziUtf8[kamp ? 1 : 0]);
+        sayi(36, fiyat > 0 ? yuvarla2(100.0 * (1 - net / fiyat)) : 0.0);
+        tamsayi(37, s.tamsayi(28));
+        tamsayi(38, kamp ? 1 : 0);
+        ++satir;
     };
-    std::vector<qint64> bulunan;
-    bulunan.reserve(nolar.size());
-    int satir = 0;
-    if (m_m.pg()) {
+    // An item gone since the numbers were read is left out.
+    const bool sirali = std::is_sorted(nolar.begin(), nolar.end()) &&
+                        std::adjacent_find(nolar.begin(), nolar.end()) == nolar.end();
+    if (m_m.pg() && n > 0) {
         // A database server a round trip away: every item in one query.
         QByteArray dizi = "{";
         for (const qint64 no : nolar)
             dizi += QByteArray::number(no) + ',';
-        if (dizi.size() > 1)
-            dizi.chop(1);
-        dizi += '}';
+        dizi.back() = '}';
         HamSorgu s(m_m, (QByteArray(kSutunlar) + "WHERE stokno = ANY(CAST(?1 AS bigint[])) ORDER BY stokno").constData());
         s.bagla(1, dizi);
-        size_t i = 0;
-        while (s.sonraki()) {
+        size_t j = 0;
+        while (j < nolar.size() && s.sonraki()) {
             const qint64 no = s.tamsayi(0);
-            while (i < nolar.size() && nolar[i] < no)
-                ++i;
-            if (i == nolar.size() || nolar[i] != no)
-                continue;
-            bulunan.push_back(no);
-            yaz(s, satir++);
-            ++i;
+            while (j < nolar.size() && nolar[j] < no)
+                ++j;
+            if (j < nolar.size() && nolar[j] == no) {
+                ekle(s);
+                ++j;
+            }
+        }
+    } else if (n > 0 && sirali && double(nolar.back() - nolar.front()) < 4.0 * n) {
+        // Numbers close together: one pass over their range reads fewer
+        // pages than looking each one up.
+        HamSorgu s(m_m, (QByteArray(kSutunlar) + "WHERE stokno BETWEEN ?1 AND ?2 ORDER BY stokno").constData());
+        s.bagla(1, nolar.front());
+        s.bagla(2, nolar.back());
+        size_t j = 0;
+        while (j < nolar.size() && s.sonraki()) {
+            const qint64 no = s.tamsayi(0);
+            while (j < nolar.size() && nolar[j] < no)
+                ++j;
+            if (j < nolar.size() && nolar[j] == no) {
+                ekle(s);
+                ++j;
+            }
         }
     } else {
         HamSorgu s(m_m, (QByteArray(kSutunlar) + "WHERE stokno = ?1").constData());
@@ -132,13 +158,11 @@ pel::TableData Metotlar::stokDoldur(const std::vector<qint64>& nolar, qint32 car
             s.bagla(1, no);
             if (!s.sonraki())
                 continue;
-            bulunan.push_back(no);
-            yaz(s, satir++);
+            ekle(s);
         }
     }
-    // An item gone since the numbers were read: fill again without it.
-    if (satir < n)
-        return stokDoldur(bulunan, carino, kampanyaAcik, kampanyaFiyatli);
+    if (!t.commitAppended(satir))
+        throw pel::Error(QStringLiteral("Stok listesi doldurulamadı."), QStringLiteral("EDatabaseError"));
     return t;
 }
 

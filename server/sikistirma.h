@@ -23,7 +23,9 @@ bool gzipKabulEder(std::string_view acceptEncoding);
 // Accept-Encoding value; nothing when it goes plain.
 std::optional<QByteArray> yanitSikistir(std::string_view acceptEncoding, QByteArrayView govde);
 
-// The gzip stream of `veri` (zlib at its fastest level). Throws pel::Error
+// The gzip stream of `veri` (zlib at its fastest level). Above a megabyte
+// its parts of half a megabyte or more are compressed side by side (one per
+// processor, at most four) and joined into one stream. Throws pel::Error
 // when zlib fails.
 QByteArray gzip(QByteArrayView veri);
 

@@ -1,9 +1,12 @@
 #pragma once
 // Stock search over the folded search texts (table stokara): an item is
-// found when every word occurs anywhere in its folded text. Words of three
-// letters or more go through the trigram index (stokara_dizin); shorter
-// words filter its hits. A search made only of short words scans the folded
-// texts, kept in memory and reloaded when the stored texts change.
+// found when every word occurs anywhere in its folded text. The folded texts
+// are kept in memory (reloaded when the stored texts change) with a count of
+// their trigrams. The trigram index (stokara_dizin) is asked for the items
+// holding the few rarest trigrams of the words of three letters or more;
+// every word is then looked up in each of those items' texts. A search
+// whose words are all short, or whose trigrams are in most items, scans the
+// texts in memory.
 
 #include <QStringList>
 
@@ -11,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pelsrv {
@@ -25,6 +29,9 @@ public:
         std::vector<qint64> no;
         std::vector<uint32_t> bas; // start of each text in `metin`; one more at the end
         std::string metin;
+        // Trigram counts of a sample of the texts, scaled to all of them.
+        std::unordered_map<uint64_t, uint32_t> ucluSayisi;
+        double ornekCarpani = 1;
     };
     // The texts as of the store's current search version.
     std::shared_ptr<const Metinler> metinler(Magaza& m);

@@ -43,10 +43,19 @@ void sqlCalistir(pelsrv::Magaza& m, const QString& sql)
 
 // Search texts from the store's own texts: pieces of codes, names and OEM
 // numbers, the raw names with Turkish letters in lower case, one and two
-// letter words, several words together, and texts found nowhere.
+// letter words, several words together, whole codes and runs of their
+// digits (sharing the trigrams every barcode holds), and texts found nowhere.
 QStringList aramaMetinleri(pelsrv::Magaza& m)
 {
-    QStringList katlar, adlar;
+    QStringList katlar, adlar, kodlar;
+    {
+        QSqlQuery k(m.db());
+        k.exec(QStringLiteral("SELECT barkod, finishkod, ureticikodu, oem1, oem2, oemno FROM stoklar ORDER BY stokno"));
+        while (k.next())
+            for (int i = 0; i < 6; ++i)
+                if (!k.value(i).toString().isEmpty())
+                    kodlar << k.value(i).toString();
+    }
     QSqlQuery q(m.db());
     q.exec(QStringLiteral("SELECT a.katla, s.adi, s.oem1, s.marka, s.model FROM stokara a "
                           "JOIN stoklar s ON s.stokno = a.stokno ORDER BY a.stokno"));
@@ -83,6 +92,14 @@ QStringList aramaMetinleri(pelsrv::Magaza& m)
         l << parca(katlar[int(z.bounded(katlar.size()))], 3, 5) + u' ' +
                  parca(katlar[int(z.bounded(katlar.size()))], 3, 5) + u' ' +
                  parca(katlar[int(z.bounded(katlar.size()))], 1, 2);
+    for (int i = 0; i < 80; ++i)
+        l << kodlar[int(z.bounded(kodlar.size()))];
+    for (int i = 0; i < 80; ++i)
+        l << parca(kodlar[int(z.bounded(kodlar.size()))], 3, 13);
+    for (int i = 0; i < 30; ++i)
+        l << kodlar[int(z.bounded(kodlar.size()))] + u' ' + parca(kodlar[int(z.bounded(kodlar.size()))], 1, 4);
+    l << QStringLiteral("869000000") << QStringLiteral("0000") << QStringLiteral("000 690") << QStringLiteral("869 86")
+      << QStringLiteral("8690000000000") << QStringLiteral("86900009") << QStringLiteral("00000001");
     l << QStringLiteral("fren balatası ön") << QStringLiteral("YAĞ FİLTRESİ") << QStringLiteral("şarj dinamosu")
       << QStringLiteral("amortisör") << QStringLiteral("ığüşöç") << QStringLiteral("  ") << QString()
       << QStringLiteral("1 2 3 4 5 6 7 8") << QStringLiteral("QXZQXZ") << QStringLiteral("ZZ") << QStringLiteral("Q")
@@ -126,7 +143,7 @@ private Q_SLOTS:
         m_m = std::make_unique<pelsrv::Magaza>(m_depo.adres());
         pelsrv::ornekVeriKur(*m_m, kStokAdedi, QDate(2026, 6, 1));
         m_metinler = aramaMetinleri(*m_m);
-        QVERIFY(m_metinler.size() > 450);
+        QVERIFY(m_metinler.size() > 650);
     }
 
     void indeksTaramaylaAyni()

@@ -183,8 +183,18 @@ private Q_SLOTS:
         QByteArray buyuk;
         for (int i = 0; i < 100000; ++i)
             buyuk += QByteArray::number(i * 7919 % 10007) + ',';
-        for (const QByteArray& v : {QByteArray(), QByteArray("a"), buyuk})
+        // Large enough to go in parts compressed side by side; one with an
+        // odd length and bytes of every value.
+        QByteArray parcali;
+        for (int i = 0; i < 3 * 1024 * 1024 + 7; ++i)
+            parcali += char((i * 7919 + i / 4096) & 0xFF);
+        QByteArray metin;
+        while (metin.size() < 5 * 1024 * 1024)
+            metin += buyuk;
+        for (const QByteArray& v : {QByteArray(), QByteArray("a"), buyuk, parcali, metin})
             QCOMPARE(ac(pelsrv::gzip(v)), v);
+        // Compressed in parts, still compressed.
+        QVERIFY(pelsrv::gzip(metin).size() < metin.size() * 3 / 4);
     }
 };
 

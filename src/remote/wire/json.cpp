@@ -480,46 +480,40 @@ void Writer::integer(qint64 v)
     m_out.append(buf, r.ptr - buf);
 }
 
-void Writer::real(double v)
+char* writeRealTo(char* o, double v)
 {
     if (!std::isfinite(v))
         throw pel::Error(QStringLiteral("Sonlu olmayan bir sayı gönderilemez"), kVeriHatasi);
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    const char* e = r.ptr;
+    const auto r = std::to_chars(o, o + kRealRoom - 2, v);
+    char* e = r.ptr;
     const char* exp = nullptr;
     bool point = false;
-    for (const char* c = buf; c != e; ++c) {
+    for (const char* c = o; c != e; ++c) {
         if (*c == '.')
             point = true;
         else if (*c == 'e')
             exp = c;
     }
-    if (point) {
-        m_out.append(buf, e - buf);
-    } else if (exp) {
-        m_out.append(buf, exp - buf);
-        m_out += ".0";
-        m_out.append(exp, e - exp);
-    } else {
-        m_out.append(buf, e - buf);
-        m_out += ".0";
+    if (point)
+        return e;
+    if (exp) {
+        // "1e+300" becomes "1.0e+300".
+        const qsizetype at = exp - o;
+        const qsizetype tail = e - exp;
+        std::memmove(o + at + 2, o + at, size_t(tail));
+        o[at] = '.';
+        o[at + 1] = '0';
+        return e + 2;
     }
+    *e++ = '.';
+    *e++ = '0';
+    return e;
 }
 
-void Writer::string(const char* latin1)
-{
-    string(QString::fromLatin1(latin1));
-}
-
-void Writer::string(QStringView s)
+char* writeStringTo(char* o, QStringView s)
 {
     static const char* hexd = "0123456789abcdef";
     const qsizetype n = s.size();
-    const qsizetype start = m_out.size();
-    // At most 6 bytes per UTF-16 unit (\u00XX); shrink at the end.
-    m_out.resize(start + n * 6 + 2);
-    char* o = m_out.data() + start;
     *o++ = '"';
     const char16_t* p = s.utf16();
     for (qsizetype k = 0; k < n; ++k) {
@@ -571,7 +565,28 @@ void Writer::string(QStringView s)
         }
     }
     *o++ = '"';
-    m_out.resize(o - m_out.constData());
+    return o;
+}
+
+void Writer::real(double v)
+{
+    const qsizetype start = m_out.size();
+    m_out.resize(start + kRealRoom);
+    char* e = writeRealTo(m_out.data() + start, v);
+    m_out.resize(e - m_out.constData());
+}
+
+void Writer::string(const char* latin1)
+{
+    string(QString::fromLatin1(latin1));
+}
+
+void Writer::string(QStringView s)
+{
+    const qsizetype start = m_out.size();
+    m_out.resize(start + stringRoom(s.size()));
+    char* e = writeStringTo(m_out.data() + start, s);
+    m_out.resize(e - m_out.constData());
 }
 
 } // namespace pel::wire

@@ -123,6 +123,14 @@ private:
 constexpr int kMaxDepth = 200;
 
 // Compact JSON writer.
+// Writing straight into a buffer with room enough: a number (kRealRoom
+// bytes; always with a decimal point, NaN/Inf throw pel::Error) or a quoted
+// string (stringRoom(length) bytes). Each returns the end of what it wrote.
+constexpr qsizetype kRealRoom = 40;
+constexpr qsizetype stringRoom(qsizetype utf16Length) { return utf16Length * 6 + 2; }
+char* writeRealTo(char* out, double v);
+char* writeStringTo(char* out, QStringView s);
+
 class Writer {
 public:
     QByteArray& out() { return m_out; }

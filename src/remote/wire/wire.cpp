@@ -7,7 +7,14 @@
 #include <QSet>
 #include <QTime>
 
+#include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cmath>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <vector>
 #include <cstring>
 #include <limits>
 
@@ -327,6 +334,120 @@ qsizetype tabloBoyu(const pel::TableData& t)
 
 } // namespace
 
+namespace {
+
+// One column's values as `,"NAME":[...]`.
+void writeColumn(Writer& w, const pel::TableData& t, int c)
+{
+    QByteArray& b = w.out();
+    const FieldDef& f = t.field(c);
+    w.raw(',');
+    w.key(f.name);
+    w.raw('[');
+    switch (f.type) {
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
+    case FieldType::TimeStamp:
+    case FieldType::Blob:
+    case FieldType::BinaryBlob:
+        for (int r = 0; r < t.rowCount(); ++r) {
+            if (r)
+                w.raw(',');
+            if (t.isNull(r, c))
+                w.null();
+            else if (f.type == FieldType::Blob || f.type == FieldType::BinaryBlob) {
+                w.out() += '"';
+                w.out() += t.bytesAt(r, c).toBase64();
+                w.out() += '"';
+            } else
+                writeDateTime(w, t.realAt(r, c), f.type);
+        }
+        break;
+    default: {
+        // Numbers, flags and texts go straight into the buffer, grown
+        // ahead of each value by the most it can take.
+        qsizetype n = b.size();
+        const auto yer = [&](qsizetype k) {
+            if (n + k > b.size())
+                b.resize(n + std::max(k, qsizetype(64 * 1024)));
+            return b.data() + n;
+        };
+        for (int r = 0; r < t.rowCount(); ++r) {
+            char* o;
+            if (t.isNull(r, c)) {
+                o = yer(5);
+                if (r)
+                    *o++ = ',';
+                std::memcpy(o, "null", 4);
+                o += 4;
+            } else {
+                switch (f.type) {
+                case FieldType::Boolean: {
+                    const bool v = t.intAt(r, c) != 0;
+                    o = yer(6);
+                    if (r)
+                        *o++ = ',';
+                    std::memcpy(o, v ? "true" : "false", v ? 4 : 5);
+                    o += v ? 4 : 5;
+                    break;
+                }
+                case FieldType::Int16:
+                case FieldType::Int32:
+                case FieldType::Int64:
+                    o = yer(24);
+                    if (r)
+                        *o++ = ',';
+                    o = std::to_chars(o, o + 22, t.intAt(r, c)).ptr;
+                    break;
+                case FieldType::Double:
+                case FieldType::Currency:
+                case FieldType::BCD:
+                    o = yer(1 + kRealRoom);
+                    if (r)
+                        *o++ = ',';
+                    o = writeRealTo(o, t.realAt(r, c));
+                    break;
+                default: {
+                    const QStringView v = t.textAt(r, c);
+                    o = yer(1 + stringRoom(v.size()));
+                    if (r)
+                        *o++ = ',';
+                    o = writeStringTo(o, v);
+                }
+                }
+            }
+            n = o - b.constData();
+        }
+        b.resize(n);
+    }
+    }
+    w.raw(']');
+}
+
+// Tables being written with a second thread now: while one is, the others
+// are written on their own thread only, so a busy program does not start
+// more threads than it has processors for.
+std::atomic<int> g_secondThreads{0};
+
+struct SecondThread {
+    const bool granted = g_secondThreads.fetch_add(1) == 0;
+    ~SecondThread() { g_secondThreads.fetch_sub(1); }
+};
+
+// Bytes the column's values take, about.
+qint64 columnWeight(const pel::TableData& t, int c)
+{
+    if (storageOf(t.field(c).type) != pel::Storage::Text)
+        return qint64(t.rowCount()) * 12;
+    qint64 n = 0;
+    for (int r = 0; r < t.rowCount(); ++r)
+        n += 3 + (t.isNull(r, c) ? 0 : t.textAt(r, c).size());
+    return n;
+}
+
+} // namespace
+
 void writeTable(Writer& w, const pel::TableData& t)
 {
     w.out().reserve(w.out().size() + tabloBoyu(t));
@@ -350,49 +471,50 @@ void writeTable(Writer& w, const pel::TableData& t)
         w.raw(",0,true,false,0,false,false]");
     }
     w.raw(']');
-    for (int c = 0; c < t.fieldCount(); ++c) {
-        const FieldDef& f = t.field(c);
-        w.raw(',');
-        w.key(f.name);
-        w.raw('[');
-        for (int r = 0; r < t.rowCount(); ++r) {
-            if (r)
-                w.raw(',');
-            if (t.isNull(r, c)) {
-                w.null();
-                continue;
+    // A large table: the later columns (about half of the bytes) are written
+    // on a second thread into their own buffer, then appended.
+    int split = t.fieldCount();
+    std::optional<SecondThread> claim;
+    if (qint64(t.rowCount()) * t.fieldCount() >= 100000 && std::thread::hardware_concurrency() > 1 &&
+        claim.emplace().granted) {
+        std::vector<qint64> weights;
+        qint64 all = 0;
+        for (int c = 0; c < t.fieldCount(); ++c)
+            all += weights.emplace_back(columnWeight(t, c));
+        qint64 sum = 0;
+        split = 0;
+        while (split < t.fieldCount() && 2 * (sum + weights[size_t(split)]) <= all)
+            sum += weights[size_t(split++)];
+    }
+    Writer later;
+    std::exception_ptr laterError;
+    std::thread second;
+    if (split < t.fieldCount())
+        second = std::thread([&] {
+            try {
+                later.out().reserve(tabloBoyu(t) / 2 + 1024);
+                for (int c = split; c < t.fieldCount(); ++c)
+                    writeColumn(later, t, c);
+            } catch (...) {
+                laterError = std::current_exception();
             }
-            switch (f.type) {
-            case FieldType::Boolean:
-                w.boolean(t.intAt(r, c) != 0);
-                break;
-            case FieldType::Int16:
-            case FieldType::Int32:
-            case FieldType::Int64:
-                w.integer(t.intAt(r, c));
-                break;
-            case FieldType::Double:
-            case FieldType::Currency:
-            case FieldType::BCD:
-                w.real(t.realAt(r, c));
-                break;
-            case FieldType::Date:
-            case FieldType::Time:
-            case FieldType::DateTime:
-            case FieldType::TimeStamp:
-                writeDateTime(w, t.realAt(r, c), f.type);
-                break;
-            case FieldType::Blob:
-            case FieldType::BinaryBlob:
-                w.out() += '"';
-                w.out() += t.bytesAt(r, c).toBase64();
-                w.out() += '"';
-                break;
-            default:
-                w.string(t.textAt(r, c));
-            }
-        }
-        w.raw(']');
+        });
+    try {
+        for (int c = 0; c < split; ++c)
+            writeColumn(w, t, c);
+    } catch (...) {
+        if (second.joinable())
+            second.join();
+        throw;
+    }
+    if (second.joinable()) {
+        second.join();
+        if (laterError)
+            std::rethrow_exception(laterError);
+        w.out() += later.out();
+    } else {
+        for (int c = split; c < t.fieldCount(); ++c)
+            writeColumn(w, t, c);
     }
     w.raw('}');
 }
