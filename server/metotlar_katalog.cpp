@@ -117,7 +117,20 @@ pel::TableData Metotlar::stokDoldur(const std::vector<qint64>& nolar, qint32 car
     // An item gone since the numbers were read is left out.
     const bool sirali = std::is_sorted(nolar.begin(), nolar.end()) &&
                         std::adjacent_find(nolar.begin(), nolar.end()) == nolar.end();
-    if (m_m.pg() && n > 0) {
+    // The rows of a statement in item order that were asked for.
+    const auto sirayla = [&](HamSorgu& s) {
+        size_t j = 0;
+        while (j < nolar.size() && s.sonraki()) {
+            const qint64 no = s.tamsayi(0);
+            while (j < nolar.size() && nolar[j] < no)
+                ++j;
+            if (j < nolar.size() && nolar[j] == no) {
+                ekle(s);
+                ++j;
+            }
+        }
+    };
+    if (m_m.pg() && n > 0 && sirali) {
         // A database server a round trip away: every item in one query.
         QByteArray dizi = "{";
         for (const qint64 no : nolar)
@@ -125,32 +138,14 @@ pel::TableData Metotlar::stokDoldur(const std::vector<qint64>& nolar, qint32 car
         dizi.back() = '}';
         HamSorgu s(m_m, (QByteArray(kSutunlar) + "WHERE stokno = ANY(CAST(?1 AS bigint[])) ORDER BY stokno").constData());
         s.bagla(1, dizi);
-        size_t j = 0;
-        while (j < nolar.size() && s.sonraki()) {
-            const qint64 no = s.tamsayi(0);
-            while (j < nolar.size() && nolar[j] < no)
-                ++j;
-            if (j < nolar.size() && nolar[j] == no) {
-                ekle(s);
-                ++j;
-            }
-        }
+        sirayla(s);
     } else if (n > 0 && sirali && double(nolar.back() - nolar.front()) < 4.0 * n) {
         // Numbers close together: one pass over their range reads fewer
         // pages than looking each one up.
         HamSorgu s(m_m, (QByteArray(kSutunlar) + "WHERE stokno BETWEEN ?1 AND ?2 ORDER BY stokno").constData());
         s.bagla(1, nolar.front());
         s.bagla(2, nolar.back());
-        size_t j = 0;
-        while (j < nolar.size() && s.sonraki()) {
-            const qint64 no = s.tamsayi(0);
-            while (j < nolar.size() && nolar[j] < no)
-                ++j;
-            if (j < nolar.size() && nolar[j] == no) {
-                ekle(s);
-                ++j;
-            }
-        }
+        sirayla(s);
     } else {
         HamSorgu s(m_m, (QByteArray(kSutunlar) + "WHERE stokno = ?1").constData());
         for (const qint64 no : nolar) {

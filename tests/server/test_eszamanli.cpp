@@ -48,6 +48,18 @@ QSet<qint64> degerler(const pel::TableData& t, const char* sutun, const char* se
     return s;
 }
 
+// A second instance on the same store, as behind one address.
+std::unique_ptr<pelsrv::PelmoraSunucu> ikinciSunucu(test::TestSunucusu& s, int isParcacigi)
+{
+    pelsrv::SunucuAyarlari a;
+    a.veriDosyasi = s.dosya();
+    a.ornekStokAdedi = test::kTestStokAdedi;
+    a.isParcacigi = isParcacigi;
+    auto s2 = std::make_unique<pelsrv::PelmoraSunucu>(a);
+    s2->baslat();
+    return s2;
+}
+
 } // namespace
 
 class TestEszamanli : public QObject {
@@ -63,14 +75,8 @@ private Q_SLOTS:
         QElapsedTimer saat;
         saat.start();
         test::TestSunucusu s(test::kTestStokAdedi, 64);
-        // A second instance on the same store, as behind one address.
-        pelsrv::SunucuAyarlari a2;
-        a2.veriDosyasi = s.dosya();
-        a2.ornekStokAdedi = test::kTestStokAdedi;
-        a2.isParcacigi = 64;
-        pelsrv::PelmoraSunucu s2(a2);
-        s2.baslat();
-        const int portlar[2] = {s.sunucu().port(), s2.port()};
+        const auto s2 = ikinciSunucu(s, 64);
+        const int portlar[2] = {s.sunucu().port(), s2->port()};
         qInfo("sunucular hazır: %lld ms", saat.elapsed());
         QList<TSonucBilgisi> kimlikler;
         for (int i = 0; i < kIstemci; ++i) {
@@ -154,7 +160,7 @@ private Q_SLOTS:
         }
         for (auto& t : isler)
             t.join();
-        s2.durdur();
+        s2->durdur();
 
         qInfo("istemciler bitti: %lld ms", saat.elapsed());
         int toplamSiparis = 0;
@@ -191,13 +197,8 @@ private Q_SLOTS:
     void tekSepeteIkiSunucudanYazilir()
     {
         test::TestSunucusu s(test::kTestStokAdedi, 16);
-        pelsrv::SunucuAyarlari a2;
-        a2.veriDosyasi = s.dosya();
-        a2.ornekStokAdedi = test::kTestStokAdedi;
-        a2.isParcacigi = 16;
-        pelsrv::PelmoraSunucu s2(a2);
-        s2.baslat();
-        const int portlar[2] = {s.sunucu().port(), s2.port()};
+        const auto s2 = ikinciSunucu(s, 16);
+        const int portlar[2] = {s.sunucu().port(), s2->port()};
         auto c = s.istemci();
         const TSonucBilgisi k = test::oturumAc(*c, QStringLiteral("DEMO-MUSTERI"));
         const pel::TableData once = tablo(*c, "SepetVer2", k.CARINO());
@@ -237,7 +238,7 @@ private Q_SLOTS:
             for (int n = 0; n < kSatir; ++n)
                 beklenen.insert(double(1000 * (t + 1) + n), 1 + (t * kSatir + n) % 400);
         QCOMPARE(yeni, beklenen);
-        s2.durdur();
+        s2->durdur();
     }
 };
 
