@@ -187,7 +187,7 @@ private Q_SLOTS:
         // odd length and bytes of every value.
         QByteArray parcali;
         for (int i = 0; i < 3 * 1024 * 1024 + 7; ++i)
-            parcali += char((i * 7919 + i / 4096) & 0xFF);
+            parcali += char((quint32(i) * 7919u + quint32(i) / 4096u) & 0xFFu);
         QByteArray metin;
         while (metin.size() < 5 * 1024 * 1024)
             metin += buyuk;
