@@ -5,6 +5,20 @@
 
 #include <QTest>
 
+namespace {
+
+// Reads the settings of a program started with `args` in an environment of
+// NAME=value lines; answers the problems found.
+QStringList yukle(const QStringList& args, const QStringList& ortam)
+{
+    QProcessEnvironment env;
+    for (const QString& o : ortam)
+        env.insert(o.section(u'=', 0, 0), o.section(u'=', 1));
+    return DagitimAyarlariniYukle(QStringList{u"pelmora"_qs} + args, env);
+}
+
+} // namespace
+
 class TestSunucuAyarlari : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -52,10 +66,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, args);
         QFETCH(QStringList, ortam);
-        QProcessEnvironment env;
-        for (const QString& o : ortam)
-            env.insert(o.section(u'=', 0, 0), o.section(u'=', 1));
-        const QStringList hatalar = DagitimAyarlariniYukle(QStringList{u"pelmora"_qs} + args, env);
+        const QStringList hatalar = yukle(args, ortam);
         QVERIFY2(hatalar.isEmpty(), qPrintable(hatalar.join(u'\n')));
         QTEST(SunucuAdresi, "sunucu");
         QTEST(WebAdresi, "sunucu");
@@ -95,10 +106,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, args);
         QFETCH(QStringList, ortam);
-        QProcessEnvironment env;
-        for (const QString& o : ortam)
-            env.insert(o.section(u'=', 0, 0), o.section(u'=', 1));
-        const QStringList hatalar = DagitimAyarlariniYukle(QStringList{u"pelmora"_qs} + args, env);
+        const QStringList hatalar = yukle(args, ortam);
         QVERIFY2(hatalar.isEmpty(), qPrintable(hatalar.join(u'\n')));
         TBaglanti b;
         QTEST(b.RestAdresi(), "rest");

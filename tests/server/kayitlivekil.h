@@ -12,18 +12,23 @@
 
 namespace test {
 
+// Sends a request on to the server on loopback `hedefPort` with its session
+// and request id; answers the server's answer.
+inline SahteCevap ilet(int hedefPort, const SahteIstek& i)
+{
+    pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), hedefPort);
+    c.oturumAyarla(pelsrv::pragmaOturumu(i.baslik("Pragma")));
+    c.istekKimligi(i.baslik("X-Request-ID"));
+    const pelsrv::Cevap r =
+        i.yontem == "POST" ? c.post(QString::fromLatin1(i.yol), i.govde) : c.get(QString::fromLatin1(i.yol));
+    return SahteCevap{r.durum, r.govde};
+}
+
 struct KayitliVekil {
     SahteSunucu sahte;
     explicit KayitliVekil(int hedefPort)
     {
-        sahte.setIsleyici([hedefPort](const SahteIstek& i) {
-            pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), hedefPort);
-            c.oturumAyarla(pelsrv::pragmaOturumu(i.baslik("Pragma")));
-            c.istekKimligi(i.baslik("X-Request-ID"));
-            const pelsrv::Cevap r = i.yontem == "POST" ? c.post(QString::fromLatin1(i.yol), i.govde)
-                                                       : c.get(QString::fromLatin1(i.yol));
-            return SahteCevap{r.durum, r.govde};
-        });
+        sahte.setIsleyici([hedefPort](const SahteIstek& i) { return ilet(hedefPort, i); });
         sahte.baslat();
     }
     // The requests of one method, in the order sent.

@@ -3,6 +3,7 @@
 // repeated request ids, and a connection that drops after the server
 // committed. Each refusal answers an error and leaves the store unchanged.
 
+#include "kayitlivekil.h"
 #include "sunucudestek.h"
 
 #include "platform/datetime.h"
@@ -396,12 +397,7 @@ private Q_SLOTS:
         const int hedef = m_s->sunucu().port();
         SahteSunucu vekil;
         vekil.setIsleyici([&](const SahteIstek& i) {
-            pelsrv::HttpIstemci c(QStringLiteral("127.0.0.1"), hedef);
-            c.oturumAyarla(pelsrv::pragmaOturumu(i.baslik("Pragma")));
-            c.istekKimligi(i.baslik("X-Request-ID"));
-            const pelsrv::Cevap r = i.yontem == "POST" ? c.post(QString::fromLatin1(i.yol), i.govde)
-                                                       : c.get(QString::fromLatin1(i.yol));
-            SahteCevap s{r.durum, r.govde};
+            SahteCevap s = test::ilet(hedef, i);
             std::lock_guard l(kilit);
             if ((i.metot() == "SepetEkle2" || i.metot() == "SiparisKaydet") && gorulen[i.metot()]++ == 0)
                 s.ariza = Ariza::Kapat;
