@@ -261,15 +261,17 @@ std::vector<qint64> stokAra(Magaza& m, const QStringList& kelimeler, int sinir)
     for (const QString& w : kelimeler)
         k.push_back(w.toStdString());
     const OkumaIslemi okuma(m);
-    const std::shared_ptr<const AramaBellegi::Metinler> bellek = m.aramaBellegi().metinler(m);
     if (m.pg()) {
+        // The trigram index answers every word of three letters or more;
+        // only short words alone need the texts in memory.
         QStringList uzun, kisa;
         for (const QString& w : kelimeler)
             (harfSayisi(w) >= 3 ? uzun : kisa) << w;
-        if (uzun.isEmpty())
-            return bellektenAra(*bellek, std::move(k), sinir);
-        return pg::stokAra(m, uzun, kisa, sinir);
+        if (!uzun.isEmpty())
+            return pg::stokAra(m, uzun, kisa, sinir);
+        return bellektenAra(*m.aramaBellegi().metinler(m), std::move(k), sinir);
     }
+    const std::shared_ptr<const AramaBellegi::Metinler> bellek = m.aramaBellegi().metinler(m);
     const std::vector<std::string> uclular = ucluSec(*bellek, k);
     if (uclular.empty())
         return bellektenAra(*bellek, std::move(k), sinir);
