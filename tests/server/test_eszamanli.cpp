@@ -119,7 +119,8 @@ private Q_SLOTS:
                 try {
                     test::oturumAc(ist0, k.BILGISAYARID(), k.ADI(), u"1"_qs);
                     ist1.oturumAyarla(ist0.oturum());
-                    while (std::chrono::steady_clock::now() < bitis && r.hatalar.size() < 5) {
+                    // At least one round each, however late a slow build starts it.
+                    while ((tur == 0 || std::chrono::steady_clock::now() < bitis) && r.hatalar.size() < 5) {
                         for (int n = 0; n < 2; ++n) {
                             ListBuilder p;
                             p.add(k).add(k.CARINO()).add(qint32(1 + (i * 7 + tur * 3 + n) % 400)).add(u"").add(u"");
